@@ -1,0 +1,101 @@
+// The text console: one global 80x25 colour text screen with a drawing
+// colour and a cursor, a polled keyboard, and the few file operations the
+// magazine performs. Every screen of the magazine draws through these calls.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "console/platform.hpp"
+
+namespace prism {
+
+// Passed for an argument that keeps its current value.
+inline constexpr int keep = -1;
+
+enum class Terminator { semicolon, newline };
+inline constexpr Terminator semicolon = Terminator::semicolon;
+inline constexpr Terminator newline = Terminator::newline;
+
+// A console or file failure; what() is the standard failure text
+// ("Disk full", "Bad file name", ...). It unwinds to main.
+class ConsoleFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// end_program() unwinds with this to main, which restores the terminal.
+struct ProgramEnd {
+    int status = 0;
+};
+
+// --- the platform and the model ---
+void attach_platform(Platform& platform);  // also resets the console to its start state
+Platform& platform();
+Model& model();
+ScreenBuffer& screen_buffer();
+void present();  // hand the model to the platform now
+
+// --- colour and position ---
+void set_colour(int foreground = keep, int background = keep);
+int current_foreground();
+int current_background();
+void locate(int row = keep, int column = keep, int cursor_visible = keep);
+void clear_screen();
+int cursor_row();
+int cursor_column();
+
+// --- printing ---
+void print(std::string_view text, Terminator terminator = semicolon);
+void print_number(double number, Terminator terminator = semicolon);
+template <class Number>
+    requires std::is_arithmetic_v<Number>
+void print(Number number, Terminator terminator = semicolon) {
+    print_number(static_cast<double>(number), terminator);
+}
+void print_using(std::string_view format, long value);
+
+// Printing to an open output file: same formatting, newline is CR LF.
+void print_to(int file_number, std::string_view text, Terminator terminator = semicolon);
+
+// " 7 ", "-3 ", " 41.5 ": sign column, shortest decimal form, one space.
+std::string format_number(double number);
+// "###%" with 7 gives "  7%"; "##" with 10 gives "10".
+std::string format_using(std::string_view format, long value);
+
+// --- keys ---
+std::string poll_key();   // "", one byte, or zero byte + scan code; never waits
+std::string wait_key();   // one character; an extended key takes two calls
+std::string input_line(); // line input with echo; a comma means "Redo from start"
+
+// Waiting for a key the way every screen does: present, block until a key
+// comes, and return the whole key upper-cased.
+std::string next_key();
+// A pause for "any key": takes the whole key, extended keys included.
+void wait_any_key();
+
+std::string upper_case(std::string_view text);  // a-z only, both bytes of a key
+
+// --- files ---
+void open_binary(const std::string& name, int file_number);
+// Reads buffer.size() bytes from 1-based `position`. Bytes past the end of the
+// file are left as zero bytes; that is no failure.
+void read_at(int file_number, long position, std::span<char> buffer);
+// Creates or truncates a regular file for text output. Anything that is not
+// a regular file (a symbolic link, a device) is refused and left untouched.
+void open_output(const std::string& name, int file_number);
+void close(int file_number);
+void close_all_files();
+
+// --- other ---
+float seconds_since_midnight();
+void seed_random(float seed);
+float random();
+void sound(double frequency, double ticks);
+[[noreturn]] void end_program();
+
+}  // namespace prism

@@ -1,0 +1,71 @@
+// A platform with no display, for tests: keys come from a script, time is a
+// virtual clock that only moves when the program waits, and everything the
+// program shows or sounds is logged for the test to check.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "console/platform.hpp"
+
+namespace prism {
+
+// Thrown when the program waits for a key and the script has none left.
+class ScriptExhausted : public std::runtime_error {
+public:
+    ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    struct ScrollHint {
+        int top, bottom;
+        bool up;
+        friend bool operator==(const ScrollHint&, const ScrollHint&) = default;
+    };
+    struct Beep {
+        double frequency, ticks;
+    };
+
+    // Queue DOS keys. Each call adds one key: one byte, or zero + scan code.
+    void push_key(std::string_view key);
+    // Queue keys for a run of plain characters, one key a character.
+    void type(std::string_view text);
+    // A key that arrives only once the virtual clock has reached `at`.
+    void push_key_at(Clock::duration at, std::string_view key);
+    std::size_t keys_left() const { return keys_.size(); }
+
+    void present(const Model& model) override;
+    void scroll_hint(int top, int bottom, bool up) override;
+    std::string poll_key() override;
+    void wait_for_input() override;
+    Clock::time_point now() override { return Clock::time_point{} + elapsed_; }
+    void wait_until(Clock::time_point deadline) override;
+    void beep(double frequency, double ticks) override { beeps.push_back({frequency, ticks}); }
+    int video_mode() override { return mode; }
+    void write_stdout(std::string_view text) override { stdout_text += text; }
+
+    Clock::duration elapsed() const { return elapsed_; }
+
+    // What the program did, in order.
+    int mode = 3;
+    std::vector<Model> frames;          // every presented model, when keep_frames
+    bool keep_frames = false;
+    int presents = 0;
+    Model last_presented;
+    std::vector<ScrollHint> scrolls;
+    std::vector<Clock::duration> waits;  // one entry for every wait_until
+    std::vector<Beep> beeps;
+    std::string stdout_text;
+
+private:
+    struct ScriptedKey {
+        Clock::duration at;
+        std::string key;
+    };
+    std::deque<ScriptedKey> keys_;
+    Clock::duration elapsed_{};
+};
+
+}  // namespace prism

@@ -1,0 +1,43 @@
+// The console's number formats: the print format with its sign column and
+// trailing space, and the "#" picture format.
+#include <charconv>
+#include <cmath>
+
+#include "console/console.hpp"
+
+namespace prism {
+
+std::string format_number(double number) {
+    // Numbers are single precision in the magazine's world: print the
+    // shortest form that reads back as the same float, without exponent for
+    // the sizes we meet, and without the leading zero of a pure fraction.
+    const float value = static_cast<float>(number);
+    std::string digits;
+    const float magnitude = std::fabs(value);
+    if (magnitude == std::floor(magnitude) && magnitude < 1e9f) {
+        digits = std::to_string(static_cast<long long>(magnitude));
+    } else {
+        char buffer[48];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::general);
+        digits.assign(buffer, result.ptr);
+        if (digits.starts_with("0.")) digits.erase(0, 1);
+    }
+    return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+std::string format_using(std::string_view format, long value) {
+    const auto first = format.find('#');
+    if (first == std::string_view::npos) return std::string(format);
+    auto last = format.find_first_not_of('#', first);
+    if (last == std::string_view::npos) last = format.size();
+    const auto width = last - first;
+    std::string digits = std::to_string(value);
+    if (digits.size() > width) digits = "%" + digits;  // overflow marker, as BASIC shows it
+    std::string out(format.substr(0, first));
+    if (digits.size() < width) out.append(width - digits.size(), ' ');
+    out += digits;
+    out += format.substr(last);
+    return out;
+}
+
+}  // namespace prism

@@ -1,0 +1,239 @@
+// The text console: number formats, printing and the cursor, keys, line
+// input and files.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "console/keys.hpp"
+#include "screen_fixture.hpp"
+
+namespace prism {
+namespace {
+
+using testing::ScreenTest;
+
+TEST(NumberFormat, PrintsSignColumnShortestFormAndTrailingSpace) {
+    const std::pair<double, const char*> cases[] = {
+        {0, " 0 "}, {7, " 7 "}, {20, " 20 "}, {-3, "-3 "}, {41.5, " 41.5 "}, {92, " 92 "}, {0.5, " .5 "}, {-2.25, "-2.25 "},
+    };
+    for (auto [number, text] : cases) EXPECT_EQ(format_number(number), text) << number;
+}
+
+TEST(NumberFormat, PictureFormatRightAlignsWithoutSignOrSpace) {
+    const std::tuple<const char*, long, const char*> cases[] = {
+        {"###%", 7, "  7%"}, {"###%", 45, " 45%"}, {"###%", 100, "100%"}, {"###%", 101, "101%"},
+        {"##", 10, "10"},    {"##", 1, " 1"},      {"##", 0, " 0"},
+    };
+    for (auto [format, value, text] : cases) EXPECT_EQ(format_using(format, value), text) << format << value;
+}
+
+class ConsoleTest : public ScreenTest {};
+
+TEST_F(ConsoleTest, SemicolonStaysAfterTextNewlineGoesToNextRow) {
+    locate(5, 10);
+    print("abc", semicolon);
+    EXPECT_EQ(cursor_row(), 5);
+    EXPECT_EQ(cursor_column(), 13);
+    print("de", newline);
+    EXPECT_EQ(cursor_row(), 6);
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(text_at(5, 10, 5), "abcde");
+}
+
+TEST_F(ConsoleTest, TextPastColumn80ContinuesOnNextRow) {
+    locate(3, 79);
+    print("xyz");
+    EXPECT_EQ(text_at(3, 79, 2), "xy");
+    EXPECT_EQ(char_at(4, 1), 'z');
+    EXPECT_EQ(cursor_row(), 4);
+    EXPECT_EQ(cursor_column(), 2);
+}
+
+TEST_F(ConsoleTest, EightyCharactersOnRow25NeverScroll) {
+    locate(1, 1);
+    print("top");
+    locate(25, 1);
+    print(std::string(80, '-'), semicolon);
+    EXPECT_EQ(text_at(1, 1, 3), "top");
+    EXPECT_EQ(row_text(25), std::string(80, '-'));
+    EXPECT_TRUE(headless.scrolls.empty());
+}
+
+TEST_F(ConsoleTest, PrintedCellsTakeTheCurrentColour) {
+    set_colour(14, 1);
+    locate(2, 2);
+    print("A");
+    set_colour(keep, 4);  // background only
+    print(5);
+    EXPECT_EQ(attr_at(2, 2), 0x1E);
+    EXPECT_EQ(text_at(2, 3, 3), " 5 ");
+    EXPECT_EQ(attr_at(2, 3), 0x4E);
+}
+
+TEST_F(ConsoleTest, ClearScreenFillsWithSpacesInCurrentColourAndHomesCursor) {
+    for (auto [fg, bg] : {std::pair{7, 0}, std::pair{15, 0}, std::pair{8, 0}}) {
+        fill_screen('#', 0x4F);
+        set_colour(fg, bg);
+        locate(10, 10);
+        clear_screen();
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) {
+                ASSERT_EQ(char_at(r, c), ' ');
+                ASSERT_EQ(attr_at(r, c), bg * 16 + fg);
+            }
+        EXPECT_EQ(cursor_row(), 1);
+        EXPECT_EQ(cursor_column(), 1);
+    }
+}
+
+TEST_F(ConsoleTest, LocateKeepsOmittedArguments) {
+    locate(4, 9, 1);
+    locate(keep, keep, 0);
+    EXPECT_EQ(cursor_row(), 4);
+    EXPECT_EQ(cursor_column(), 9);
+    EXPECT_FALSE(model().cursor_visible);
+    locate(keep, 20);
+    EXPECT_EQ(cursor_row(), 4);
+    EXPECT_EQ(cursor_column(), 20);
+}
+
+TEST_F(ConsoleTest, ExtendedKeysComeAsTwoCharactersFromWaitKeyAndOneStringFromPollKey) {
+    headless.push_key(key::up);
+    headless.push_key("c");
+    headless.push_key(key::f1);
+    EXPECT_EQ(poll_key(), std::string(key::up));
+    EXPECT_EQ(wait_key(), "c");
+    EXPECT_EQ(wait_key(), std::string(1, '\0'));
+    EXPECT_EQ(wait_key(), ";");
+    EXPECT_EQ(poll_key(), "");
+}
+
+TEST_F(ConsoleTest, NextKeyUpperCasesAndNeverConfusesExtendedWithLetters) {
+    headless.push_key("c");
+    headless.push_key(key::up);
+    EXPECT_EQ(next_key(), "C");
+    const auto up = next_key();
+    EXPECT_EQ(up, key::up);
+    EXPECT_NE(up, "H");
+}
+
+TEST_F(ConsoleTest, AnyKeyPauseTakesTheWholeExtendedKey) {
+    headless.push_key(key::down);
+    headless.push_key("x");
+    wait_any_key();
+    EXPECT_EQ(next_key(), "X");
+}
+
+TEST_F(ConsoleTest, WaitingOnAnEmptyScriptUnwinds) { EXPECT_THROW(wait_key(), ScriptExhausted); }
+
+TEST_F(ConsoleTest, LineInputEchoesAndRefusesACommaWithRedoFromStart) {
+    locate(3, 56);
+    headless.type("1,2\r");
+    headless.type("1x\b2\r");
+    EXPECT_EQ(input_line(), "12");
+    EXPECT_EQ(text_at(3, 56, 3), "1,2");
+    EXPECT_EQ(text_at(4, 1, 15), "Redo from start");
+    EXPECT_EQ(text_at(5, 1, 2), "12");  // the x was rubbed out and overtyped
+}
+
+TEST_F(ConsoleTest, LineInputKeepsLowerCaseAndIgnoresExtendedKeys) {
+    headless.type("ab");
+    headless.push_key(key::left);
+    headless.type("c\r");
+    EXPECT_EQ(input_line(), "abc");
+}
+
+class ConsoleFileTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        directory = std::filesystem::temp_directory_path() /
+                    ("prism-console-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory);
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        std::filesystem::remove_all(directory);
+    }
+    std::string path(const char* name) const { return (directory / name).string(); }
+    static std::string slurp(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::filesystem::path directory;
+};
+
+TEST_F(ConsoleFileTest, ReadAtUsesOneBasedPositionsAndLeavesZeroesPastTheEnd) {
+    std::ofstream(path("data"), std::ios::binary) << "0123456789";
+    open_binary(path("data"), 1);
+    std::array<char, 4> buffer{};
+    const std::tuple<long, std::string_view> cases[] = {
+        {1, "0123"}, {7, "6789"}, {9, std::string_view("89\0\0", 4)}, {11, std::string_view("\0\0\0\0", 4)},
+        {500, std::string_view("\0\0\0\0", 4)}};
+    for (auto [position, expected] : cases) {
+        buffer.fill('?');
+        read_at(1, position, buffer);
+        EXPECT_EQ(std::string_view(buffer.data(), 4), expected) << position;
+    }
+}
+
+TEST_F(ConsoleFileTest, OutputTruncatesAndWritesCrLfLines) {
+    std::ofstream(path("out.app"), std::ios::binary) << "old contents that are longer";
+    open_output(path("out.app"), 2);
+    print_to(2, "Handle: ", semicolon);
+    print_to(2, "Zed", newline);
+    EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n");  // on disk before close
+    print_to(2, "", newline);
+    close(2);
+    EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n\r\n");
+}
+
+TEST_F(ConsoleFileTest, OutputRefusesALinkOrDirectoryInTheWay) {
+    std::ofstream(path("target"), std::ios::binary) << "precious";
+    std::filesystem::create_symlink(path("target"), path("link.app"));
+    std::filesystem::create_directory(path("dir.app"));
+    for (const char* name : {"link.app", "dir.app"}) {
+        try {
+            open_output(path(name), 2);
+            ADD_FAILURE() << name << " was opened";
+        } catch (const ConsoleFailure& failure) {
+            EXPECT_STREQ(failure.what(), "Path/File access error");
+        }
+    }
+    EXPECT_EQ(slurp(path("target")), "precious");
+}
+
+TEST_F(ConsoleFileTest, FailuresCarryTheStandardTexts) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { open_output(path("missing/dir/x.app"), 2); }, "Path not found"},
+        {[&] { open_output("", 2); }, "Bad file name"},
+        {[&] { print_to(7, "x"); }, "Bad file number"},
+    };
+    for (const auto& [action, text] : cases) {
+        try {
+            action();
+            ADD_FAILURE() << text << " not raised";
+        } catch (const ConsoleFailure& failure) {
+            EXPECT_STREQ(failure.what(), text);
+        }
+    }
+}
+
+TEST(Random, StaysInUnitIntervalAndRepeatsForOneSeed) {
+    seed_random(1234.5f);
+    std::vector<float> first;
+    for (int i = 0; i < 1000; ++i) {
+        const float value = random();
+        ASSERT_GE(value, 0.0f);
+        ASSERT_LT(value, 1.0f);
+        first.push_back(value);
+    }
+    seed_random(1234.5f);
+    for (float value : first) ASSERT_EQ(random(), value);
+}
+
+}  // namespace
+}  // namespace prism
