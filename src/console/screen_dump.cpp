@@ -1,0 +1,46 @@
+#include "console/screen_dump.hpp"
+
+#include "console/cp437.hpp"
+
+namespace prism {
+
+namespace {
+// Text colour index (BIOS order) to ANSI colour number (RGB bit order).
+constexpr int ansi_of[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string sgr_for(std::uint8_t attribute) {
+    const int fg = attribute & 0x0F;
+    const int bg = (attribute >> 4) & 0x07;
+    return "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + ansi_of[fg & 7]) + ";" + std::to_string(40 + ansi_of[bg]) +
+           "m";
+}
+}  // namespace
+
+std::string screen_as_ansi(const Model& model, int rows, bool utf8) {
+    std::string out;
+    for (int row = 0; row < rows && row < screen_rows; ++row) {
+        const auto* cells = model.cells.data() + row * row_bytes;
+        int last = screen_columns - 1;
+        // A blank on black needs no writing at the end of a row.
+        while (last >= 0 && (cells[last * 2] == ' ' || cells[last * 2] == 0) && (cells[last * 2 + 1] & 0x70) == 0) --last;
+        int attribute = -1;
+        for (int column = 0; column <= last; ++column) {
+            const std::uint8_t character = cells[column * 2];
+            const std::uint8_t cell_attribute = cells[column * 2 + 1] & 0x7F;
+            if (cell_attribute != attribute) {
+                out += sgr_for(cell_attribute);
+                attribute = cell_attribute;
+            }
+            if (character == 0 || character == 255)
+                out += ' ';
+            else if (utf8)
+                append_utf8(out, cp437_to_unicode[character]);
+            else
+                out += static_cast<char>(character);
+        }
+        out += "\x1b[0m\n";
+    }
+    return out;
+}
+
+}  // namespace prism

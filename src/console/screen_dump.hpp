@@ -1,0 +1,16 @@
+// The text screen as plain ANSI text, for leaving the end credits on the
+// terminal after the program has handed it back.
+#pragma once
+
+#include <string>
+
+#include "console/platform.hpp"
+
+namespace prism {
+
+// Rows 1..rows of the model as lines of SGR colours (16-colour) and glyphs
+// (UTF-8, or raw code page 437 when utf8 is false), each ending in a reset
+// and a newline. Trailing blank cells of a row are left out.
+std::string screen_as_ansi(const Model& model, int rows, bool utf8);
+
+}  // namespace prism
