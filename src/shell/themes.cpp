@@ -13,9 +13,9 @@ namespace prism {
 
 const std::array<Theme, 4> themes = {{
     {"ravenwood <orb>  (random of 2)", 0, 2, 7, 0, 8, {{{15, 61}, {15, 6}}}},
-    {"phantom overdose <nova>", 2, 1, 0, 7, 15, {{{2, 63}, {2, 63}}}},
-    {"cobalt <orb>", 3, 1, 0, 7, 15, {{{15, 6}, {15, 6}}}},
-    {"amber <kin>", 4, 1, 15, 0, 7, {{{18, 4}, {18, 4}}}},
+    {"phantom overdose <dusk>", 2, 1, 0, 7, 15, {{{2, 63}, {2, 63}}}},
+    {"cobalt <kin>", 3, 1, 0, 7, 15, {{{15, 6}, {15, 6}}}},
+    {"amber <fse>", 4, 1, 15, 0, 7, {{{18, 4}, {18, 4}}}},
 }};
 
 const std::array<ImageSet, 5> image_sets = {{
