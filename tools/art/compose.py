@@ -22,7 +22,6 @@ screen).  Colours are the 16 text-mode colours; backgrounds 0..7.
 import importlib
 import math
 import os
-import random
 import sys
 
 W = 80
@@ -435,6 +434,37 @@ def bevel(mask, depth=3.0, light=(-0.6, -0.8)):
     return out
 
 
+def normals(mask, radius=6.0):
+    """Surface normals (nx, ny, nz) of a rounded relief of mask: the height
+    rises like a quarter circle of the given radius from the edge inwards."""
+    dist = distance(mask)
+    h = {}
+    for p, d in dist.items():
+        t = min(d, radius) / radius
+        h[p] = radius * math.sqrt(max(0.0, 1 - (1 - t) ** 2))
+    out = {}
+    for (x, y), v in h.items():
+        gx = (h.get((x + 1, y), 0) - h.get((x - 1, y), 0)) / 2
+        gy = (h.get((x, y + 1), 0) - h.get((x, y - 1), 0)) / 2
+        n = math.sqrt(gx * gx + gy * gy + 1)
+        out[(x, y)] = (-gx / n, -gy / n, 1 / n)
+    return out
+
+
+def chrome(n, tilt=0.0):
+    """Chrome look 0..1 for a normal: the sky reflected in up-facing
+    surfaces, a dark horizon, the ground's glow in down-facing ones."""
+    nx, ny, nz = n
+    r = ny + tilt * nx         # < 0 faces up
+    if r < -0.55:
+        return 1.0
+    if r < -0.12:
+        return 0.62 + (-r - 0.12) / 0.43 * 0.38
+    if r < 0.1:
+        return 0.05 + (r + 0.12) * 0.3
+    return clamp(0.2 + (r - 0.1) * 0.7)
+
+
 # ---------------------------------------------------------------- fonts
 # Block letters, 18 pixels (9 rows) tall, drawn at pixel resolution.
 BIG = {}
@@ -527,24 +557,24 @@ _letter("M", """
 ####........####
 """)
 _letter("K", """
-####.....####
-####....####.
-####....####.
-####...####..
-####..####...
-####..####...
-####.####....
-########.....
-#######......
-#######......
-########.....
-####.####....
-####..####...
-####..####...
-####...####..
-####....####.
-####....####.
-####.....####
+####....####
+####....####
+####...####.
+####...####.
+####..####..
+####..####..
+####.####...
+########....
+#######.....
+#######.....
+########....
+####.####...
+####..####..
+####..####..
+####...####.
+####...####.
+####....####
+####....####
 """)
 _letter("E", """
 ############
@@ -587,24 +617,24 @@ _letter("F", """
 ####........
 """)
 _letter("T", """
-##############
-##############
-##############
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
-.....####.....
+############
+############
+############
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
+....####....
 """)
 _letter("C", """
 ..##########
@@ -671,12 +701,12 @@ _letter("O", """
 def _make_n():
     rows = []
     for r in range(18):
-        row = [" "] * 13
+        row = [" "] * 12
         for x in range(4):
             row[x] = "#"
-            row[9 + x] = "#"
+            row[8 + x] = "#"
         c = 2.0 + r * (10.0 - 2.0) / 17.0
-        for x in range(13):
+        for x in range(12):
             if abs(x + 0.5 - c) <= 2.3:
                 row[x] = "#"
         rows.append("".join(row))
@@ -717,6 +747,37 @@ def word_mask(word, px0, py0, gap=2, sx=1.0, sy=1.0, font=None, slant=0.0):
 
 def word_width(word, gap=2, sx=1.0, font=None):
     return word_mask(word, 0, 0, gap, sx, 1.0, font)[1]
+
+
+def logo(cv, mask, vfn, rmp, shadow=(2, 2), shadow_look=("░", DGREY, 0),
+         shadow_edge=DGREY, rim=None, rim_colour=WHITE, dither=True):
+    """Render a word mask as a logo: a drop shadow offset by shadow pixels
+    (drawn in shade glyphs where whole cells fall in it), the letters filled
+    through rmp at vfn(px, py), and an optional rim: the mask's top/left
+    edge pixels lit in rim_colour when rim(px, py) says so."""
+    if shadow:
+        sh = shift(mask, *shadow) - mask
+        cells = {}
+        for (px, py) in sh:
+            cells.setdefault((px, py >> 1), []).append(py)
+        for (x, y), pys in cells.items():
+            if not cv.inside(x, y):
+                continue
+            if len(pys) == 2:
+                cv.cell(x, y, shadow_look)
+            else:
+                cv.setpx(x, pys[0], shadow_edge)
+    cv.mask_shade(mask, vfn, rmp, dither=dither)
+    if rim:
+        for (px, py) in mask:
+            if ((px - 1, py) not in mask or (px, py - 1) not in mask) and rim(px, py):
+                cv.setpx(px, py, rim_colour)
+
+
+def bbox(mask):
+    xs = [p[0] for p in mask]
+    ys = [p[1] for p in mask]
+    return min(xs), min(ys), max(xs), max(ys)
 
 
 # ---------------------------------------------------------------- helpers

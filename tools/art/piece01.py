@@ -18,28 +18,27 @@ SKYLINE_FLOOR = 72  # street level row
 
 
 def sky(cv, rnd):
-    # night gradient: black at the top to deep blue and a violet glow low down
-    glow = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0),
-                 (" ", 0, 1), ("░", 5, 1), ("▒", 5, 1)])
+    # night gradient: black at the top, deep blue shade low down, a violet
+    # haze of city light just over the roofs
+    glow = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("░", 5, 1)])
 
     def f(x, y):
-        t = (y - 6) / (SKYLINE_FLOOR - 6)
-        return clamp(t * 1.05) ** 1.3
+        t = (y - 4) / (SKYLINE_FLOOR - 4)
+        return clamp(t) ** 2.2 * 0.95
     cv.shade_fn(f, glow, 0, 0, W, SKYLINE_FLOOR)
-    stars(cv, rnd, 0, 40, 70, cols=(DGREY, DGREY, GREY, WHITE, LCYAN),
+    stars(cv, rnd, 0, 44, 80, cols=(DGREY, DGREY, GREY, WHITE, LCYAN),
           glyphs="·····∙∙.+", blink_every=0)
-    # a few bright ones that twinkle
-    for (x, y) in ((7, 4), (23, 11), (45, 3), (71, 27), (33, 23), (14, 30)):
+    for (x, y) in ((7, 4), (23, 11), (40, 3), (75, 31), (33, 23), (14, 30)):
         cv.set(x, y, "*", WHITE, cv.bg[y][x], True)
-    for (x, y) in ((52, 8), (3, 18), (29, 2)):
+    for (x, y) in ((49, 8), (3, 18), (29, 2)):
         cv.set(x, y, "☼", LCYAN, cv.bg[y][x])
 
 
 def moon(cv):
-    cx, cy, r = 58, 36, 11.5          # pixel units
+    cx, cy, r = 63, 30, 11.5          # pixel units
     # halo: a soft blue ring of shade around it
-    for y in range(10, 31):
-        for x in range(40, 78):
+    for y in range(4, 28):
+        for x in range(44, 80):
             d = math.hypot(x + 0.5 - cx, (2 * y + 1) - cy) - r
             if 0 < d < 6:
                 v = 1 - d / 6
@@ -48,8 +47,8 @@ def moon(cv):
                     g = "░" if v < 0.55 else "▒"
                     cv.set(x, y, g, 9 if v > 0.8 else 1, bg if bg else 0)
     m = disc_mask(cx, cy, r)
-    craters = [(54, 31, 2.6), (62, 40, 3.2), (56, 42, 1.6), (61, 30, 1.4),
-               (52, 38, 1.2), (64, 34, 1.5)]
+    craters = [(59, 25, 2.6), (67, 34, 3.2), (61, 36, 1.6), (66, 24, 1.4),
+               (57, 32, 1.2), (69, 28, 1.5)]
 
     def val(x, y):
         # lit from the upper left: brightness falls towards the lower right
@@ -68,17 +67,6 @@ def moon(cv):
 
 
 # ---------------------------------------------------------------- buildings
-def windows(cv, rnd, x0, x1, y0, y1, body, lit_p, step=2, lit=(14, 14, 6, 15),
-            glyph="▄", unlit=None, cols_off=0):
-    for y in range(y0, y1):
-        for x in range(x0 + 1 + cols_off, x1 - 1, step):
-            if rnd.random() < lit_p:
-                c = rnd.choice(lit)
-                cv.set(x, y, glyph, c, body)
-            elif unlit is not None:
-                cv.set(x, y, glyph, unlit, body)
-
-
 def block(cv, x0, x1, top_px, bottom_row, body, edge=None):
     """Building body from pixel row top_px to bottom_row (exclusive)."""
     for py in range(top_px, bottom_row * 2):
@@ -106,66 +94,59 @@ def far_layer(cv, rnd):
     cv.set(20, 29, "∙", LRED, 0, True)
 
 
-def mid_layer(cv, rnd):
-    # (x0, x1, top pixel, roof style)
-    towers = [(2, 10, 104, "flat"), (9, 17, 80, "step"), (21, 27, 110, "flat"),
-              (26, 35, 72, "pyramid"), (39, 46, 96, "flat"), (45, 53, 108, "step"),
-              (56, 63, 84, "dome"), (64, 72, 100, "flat"), (72, 79, 76, "step")]
-    for (a, b, top, roof) in towers:
-        block(cv, a, b, top, SKYLINE_FLOOR, DGREY)
-        if roof == "step":
-            for py in range(top - 6, top):
-                for x in range(a + 2, b - 2):
-                    cv.setpx(x, py, DGREY)
-            for py in range(top - 10, top - 6):
-                cv.setpx((a + b) // 2, py, DGREY)
-        elif roof == "pyramid":
-            h = (b - a) // 2 + 1
-            for i in range(h * 2):
-                for x in range(a + i // 2, b - i // 2):
-                    cv.setpx(x, top - 1 - i, DGREY)
-            for py in range(top - h * 2 - 8, top - h * 2):
-                cv.setpx((a + b) // 2, py, DGREY)
-            cv.set((a + b) // 2, (top - h * 2 - 9) // 2, "∙", LRED, 0, True)
-        elif roof == "dome":
-            c = (a + b - 1) / 2
-            for x in range(a, b):
-                d = abs(x - c) / ((b - a) / 2)
-                hh = int(6 * math.sqrt(max(0, 1 - d * d)))
-                for py in range(top - hh, top):
-                    cv.setpx(x, py, DGREY)
-        windows(cv, rnd, a, b, (top + 3) // 2 + 1, SKYLINE_FLOOR - 1, BLACK * 0 + 0,
-                0.0)
-        for y in range((top + 3) // 2 + 1, SKYLINE_FLOOR - 1):
-            for x in range(a + 1, b - 1, 2):
-                r = rnd.random()
-                if r < 0.30:
-                    cv.set(x, y, "▄", rnd.choice((6, 6, 14, 7)), 0)
-                else:
-                    cv.set(x, y, "▄", BLACK, 0)
-                    cv.bg[y][x] = 0
-                    cv.set(x, y, " ", BLACK, 0)
-                    cv.set(x, y, "▀", DGREY, 0) if False else None
-        # the tower face is grey with dark window slots: redo as pixels
-    return towers
-
-
 def tower_face(cv, rnd, a, b, top, body, slot, lit_p, lit, bottom=SKYLINE_FLOOR,
-               pitch=2, trim=None):
-    """A tower body with rows of windows: each window is the lower half of a
-    cell in a lit or dark colour, the upper half is the body (floor slab)."""
+               pitch=2, slabs=False):
+    """A tower body with rows of windows.  On a black or blue body a window
+    is the lower half of a cell (the upper half is the floor slab); on a
+    bright body the lit colours can't share a cell with it, so the windows
+    are small squares in dark bays between the body's piers."""
     block(cv, a, b, top, bottom, body)
     y0 = top // 2 + 1
     for y in range(y0, bottom - 1):
         for x in range(a + 1, b - 1, pitch):
-            if rnd.random() < lit_p:
-                c = rnd.choice(lit)
+            c = rnd.choice(lit) if rnd.random() < lit_p else slot
+            if body < 8 or slabs:
+                cv.pair(x, y, body, c)
             else:
-                c = slot
-            cv.pair(x, y, body, c)
-    if trim is not None:
-        for py in range(top, bottom * 2):
-            cv.setpx(a, py, trim)
+                cv.set(x, y, "■", c if c != slot else DGREY if rnd.random() < .3
+                       else BLACK, BLACK)
+
+
+def hero_pyramid(cv, rnd):
+    a, b, top = 23, 33, 62
+    for i in range(14):
+        for x in range(a + 1 + i // 3, b - 1 - i // 3):
+            cv.setpx(x, top - 1 - i, DGREY if x < b - 2 - i // 3 else GREY)
+    for py in range(top - 30, top - 14):
+        cv.setpx(27, py, GREY)
+        if py > top - 20:
+            cv.setpx(28, py, GREY)
+    cv.set(27, (top - 31) // 2, "∙", LRED, 0, True)
+    tower_face(cv, rnd, a, b, top, DGREY, BLACK, 0.42, (14, 14, 15, 11, 6))
+    for py in range(top, SKYLINE_FLOOR * 2):
+        cv.setpx(b - 1, py, GREY)
+    # its crown: a lit band under the pyramid
+    for x in range(a, b):
+        cv.pair(x, top // 2, DGREY, YELLOW)
+        cv.set(x, top // 2 + 1, "▀", YELLOW, 0)
+
+
+def hero_spire(cv, rnd):
+    a, b, top, c = 41, 50, 46, 45
+    for py in range(top - 26, top):
+        half = (py - (top - 26)) / 26 * 3.6
+        for x in range(int(c - half) - 1, int(c + half) + 1):
+            cv.setpx(x, py, GREY if x >= c else DGREY)
+    for py in range(top - 46, top - 26):
+        cv.setpx(c, py, GREY)
+    cv.set(c, (top - 47) // 2, "*", LRED, 0, True)
+    tower_face(cv, rnd, a, b, top, DGREY, BLACK, 0.38, (14, 11, 15, 14, 6))
+    for py in range(top, SKYLINE_FLOOR * 2):
+        cv.setpx(b - 1, py, GREY)
+    # two lit setbacks on the way down
+    for y in (34, 48):
+        for x in range(a, b):
+            cv.set(x, y, "▀", LCYAN if x % 2 else CYAN, 0)
 
 
 def build():
@@ -176,9 +157,9 @@ def build():
     far_layer(cv, rnd)
 
     # middle layer: dark grey towers with warm windows
-    mids = [(2, 10, 100, "flat"), (9, 17, 82, "step"), (21, 27, 108, "flat"),
-            (39, 46, 96, "flat"), (45, 53, 106, "step"),
-            (56, 63, 88, "dome"), (64, 72, 102, "flat"), (73, 80, 80, "step")]
+    mids = [(2, 10, 100, "flat"), (8, 16, 84, "step"), (17, 24, 108, "flat"),
+            (34, 41, 98, "flat"), (50, 57, 104, "step"),
+            (56, 64, 90, "dome"), (64, 72, 102, "flat"), (72, 80, 82, "step")]
     for (a, b, top, roof) in mids:
         if roof == "step":
             block(cv, a + 2, b - 2, top - 6, top // 2 + 1, DGREY)
@@ -193,126 +174,108 @@ def build():
                     cv.setpx(x, py, DGREY)
             for py in range(top - 13, top - 7):
                 cv.setpx(int(c), py, DGREY)
-        tower_face(cv, rnd, a, b, top, DGREY, BLACK, 0.32, (6, 6, 14, 7, 6))
-
-    # the big pyramid-topped tower, centre left
-    a, b, top = 26, 36, 62
-    for i in range(14):
-        for x in range(a + 1 + i // 3, b - 1 - i // 3):
-            cv.setpx(x, top - 1 - i, GREY)
-    for py in range(top - 30, top - 14):
-        cv.setpx(30, py, GREY)
-        cv.setpx(31, py, GREY) if py > top - 20 else None
-    cv.set(30, (top - 31) // 2, "∙", LRED, 0, True)
-    tower_face(cv, rnd, a, b, top, GREY, BLUE, 0.45, (14, 14, 15, 11))
-    # its crown: a lit band under the pyramid
-    for x in range(a, b):
-        cv.pair(x, top // 2, GREY, YELLOW)
-    cv.text(a + 1, top // 2 + 1, "▀" * (b - a - 2), YELLOW, 0)
-    for x in range(a + 1, b - 1):
-        cv.set(x, top // 2 + 1, "▀", YELLOW, 7)
-
-    # the spire, centre right: tallest, with a blinking beacon
-    a, b, top = 47, 55, 44
-    for py in range(top - 26, top):
-        w = (py - (top - 26)) / 26
-        half = w * 3.0
-        for x in range(51 - int(half) - 1, 51 + int(half) + 1):
-            cv.setpx(x, py, GREY)
-    for py in range(top - 44, top - 26):
-        cv.setpx(50, py, GREY)
-    cv.set(50, (top - 45) // 2, "*", LRED, 0, True)
-    tower_face(cv, rnd, a, b, top, GREY, BLUE, 0.38, (14, 11, 15, 14))
-    for py in range(top, SKYLINE_FLOOR * 2):
-        cv.setpx(b - 1, py, DGREY)
+        tower_face(cv, rnd, a, b, top, DGREY, BLACK, 0.30, (6, 6, 3, 7, 6),
+                   slabs=True)
+        for py in range(top, SKYLINE_FLOOR * 2):
+            cv.setpx(a, py, BLACK)
+    hero_pyramid(cv, rnd)
+    hero_spire(cv, rnd)
 
     # near layer: black blocks with bright windows and neon
-    nears = [(0, 6, 118), (12, 21, 112), (37, 45, 120), (58, 66, 114),
-             (69, 80, 122)]
+    nears = [(0, 7, 120), (11, 20, 114), (35, 43, 124), (57, 66, 116),
+             (69, 80, 126)]
     for (a, b, top) in nears:
-        tower_face(cv, rnd, a, b, top, BLACK, BLACK, 0.40,
+        tower_face(cv, rnd, a, b, top, BLACK, BLACK, 0.45,
                    (14, 14, 6, 15, 11), pitch=2)
         for x in range(a, b):
             cv.setpx(x, top, DGREY)
+        for py in range(top, SKYLINE_FLOOR * 2 - 4):
+            cv.setpx(b - 1, py, DGREY)
     # neon signs on the near blocks
-    cv.text(13, 61, "HOTEL", LRED, 0)
-    cv.set(15, 61, "T", LRED, 0, True)
+    cv.text(12, 61, "HOTEL", LRED, 0)
+    cv.set(14, 61, "T", LRED, 0, True)
     for i, c in enumerate("BAR"):
-        cv.set(70 + i * 0, 63 + i, c, LMAGENTA, 0)
-    cv.text(59, 60, "▐24h▌", LCYAN, 0)
-    cv.text(38, 63, "≡≡≡≡≡≡", LGREEN, 0)
+        cv.set(71, 64 + i, c, LMAGENTA, 0)
+    cv.text(59, 61, "▐24h▌", LCYAN, 0)
+    cv.text(36, 65, "≡≡≡≡≡", LGREEN, 0)
 
-    # street: lamps and a stream of car lights along the quay
-    cv.fill(0, SKYLINE_FLOOR - 1, W, SKYLINE_FLOOR + 2, " ", 0, 0)
+    # the quay: lamps, a stream of car lights, the stone edge
+    y = SKYLINE_FLOOR - 1
     for x in range(W):
         r = rnd.random()
-        if r < 0.18:
-            cv.set(x, SKYLINE_FLOOR - 1, "─", LRED, 0)
-        elif r < 0.30:
-            cv.set(x, SKYLINE_FLOOR - 1, "═", WHITE, 0)
-        elif r < 0.40:
-            cv.set(x, SKYLINE_FLOOR - 1, "─", YELLOW, 0)
+        if r < 0.16:
+            cv.set(x, y, "─", LRED, 0)
+        elif r < 0.26:
+            cv.set(x, y, "═", WHITE, 0)
+        elif r < 0.34:
+            cv.set(x, y, "─", YELLOW, 0)
         else:
-            cv.set(x, SKYLINE_FLOOR - 1, "▄", DGREY, 0)
-    for x in range(W):
-        cv.set(x, SKYLINE_FLOOR, "▀", DGREY, 0)
-        cv.set(x, SKYLINE_FLOOR + 1, "▄", GREY, 0)
+            cv.set(x, y, " ", BLACK, 0)
     for x in range(3, W, 9):
-        cv.set(x, SKYLINE_FLOOR - 2, "ō" if False else "╤", DGREY, cv.bg[SKYLINE_FLOOR - 2][x])
-        cv.set(x, SKYLINE_FLOOR - 3, "∙", YELLOW, cv.bg[SKYLINE_FLOOR - 3][x])
+        cv.set(x, y - 1, "│", DGREY, cv.bg[y - 1][x])
+        cv.set(x, y - 2, "o", YELLOW, cv.bg[y - 2][x])
+    for x in range(W):
+        cv.set(x, SKYLINE_FLOOR, "▀", GREY, 0)
+        cv.set(x, SKYLINE_FLOOR + 1, "▓" if x % 6 else "▒", DGREY, 0)
 
     reflect(cv, rnd)
     # sign-off at the bottom of the river
-    signature(cv, 60, ROWS - 2, "rw/orb", DGREY, GREY)
     cv.text(3, ROWS - 2, "n i g h t   c i t y", DGREY, 0)
     cv.set(3, ROWS - 2, "n", GREY, 0)
+    cv.set(15, ROWS - 2, "c", GREY, 0)
+    signature(cv, 67, ROWS - 2, "rw/orb 95", DGREY, GREY)
     return cv
 
 
-REFLECT = {
-    # colour of a source pixel -> colour in the river
-    0: 0, 1: 1, 8: 1, 7: 8, 5: 1, 6: 6, 14: 6, 15: 7, 11: 3, 9: 1, 12: 4,
-    13: 5, 10: 2, 3: 3, 2: 2, 4: 4,
-}
+LIT = {14: YELLOW, 6: BROWN, 15: GREY, 11: CYAN, 7: DGREY, 12: RED, 13: MAGENTA,
+       10: GREEN, 3: CYAN}
 
 
 def reflect(cv, rnd):
-    """The river: mirror the skyline below the quay, squashed and broken
-    into ripples, colours dimmed, the moon's path a trail of glints."""
+    """The river: the skyline mirrored below the quay, squashed, dimmed and
+    broken into ripples; the moon's path a column of glints."""
     src = SKYLINE_FLOOR - 2          # last row that gets mirrored
     top = WATER
-    # snapshot the pixels above the waterline
-    pix = {}
-    for py in range(0, src * 2):
-        for x in range(W):
-            pix[(x, py)] = cv.getpx(x, py)
-    water = ramp(BLACK, BLUE)
+    snap = [[cv.get(x, y) for x in range(W)] for y in range(src + 1)]
     for y in range(top, ROWS):
         depth = (y - top) / (ROWS - top)
-        wob = int(round(math.sin(y * 1.7) * (1 + depth * 2)))
-        for half in (0, 1):
-            py = 2 * y + half
-            spy = 2 * src - 1 - int((py - 2 * top) * 1.35)
-            for x in range(W):
-                sx = min(W - 1, max(0, x + wob))
-                c = pix.get((sx, spy)) if spy >= 0 else 0
-                if c is None:
-                    c = 0
-                c = REFLECT.get(c, 1)
-                # ripples: dark gaps across the reflection, more with depth
-                if rnd.random() < 0.10 + 0.25 * depth:
-                    c = 0 if c in (1, 8) else 1
-                cv.setpx(x, py, c)
-    # moon glints: a broken column of white dashes under the moon
+        sy = src - int((y - top) * 1.25)
+        wob = int(round(1.6 * math.sin(y * 0.8) + math.sin(y * 2.3) * depth * 2))
+        x = 0
+        while x < W:
+            run = rnd.randint(3, 9)
+            gap = rnd.random() < 0.08 + 0.30 * depth
+            jog = rnd.choice((0, 0, 1, -1)) if depth > 0.3 else 0
+            for i in range(x, min(W, x + run)):
+                sx = min(W - 1, max(0, i + wob + jog))
+                ch, fg, bg, bl = snap[max(0, sy)][sx]
+                if gap:
+                    look = ("░", BLUE, 0) if (i + y) % 3 else (" ", 0, 0)
+                elif ch in "▄▀" and fg in LIT and bg in (0, 8) and fg != 8:
+                    look = (rnd.choice("▬▬─═"), LIT[fg], BLUE if depth < 0.5 else 0)
+                else:
+                    base = bg if ch in (" ", "▄", "▀", "░", "·", "∙", "▒", "■") else fg
+                    if ch in "▄▀" and fg in (7, 8):
+                        base = fg
+                    if ch == "■" and fg in LIT and fg not in (7, 8) and rnd.random() < .8:
+                        look = (rnd.choice("▬─"), LIT[fg], 0)
+                    elif base == 8 or (ch == "■"):
+                        look = ("▒", BLUE, 0) if (i + y) % 4 else ("░", DGREY, BLUE)
+                    elif base == 7:
+                        look = ("▓", BLUE, 0)
+                    elif base == 1:
+                        look = ("░", BLUE, 0)
+                    elif base in (5, 13):
+                        look = ("░", MAGENTA, BLUE)
+                    else:
+                        look = ("░", BLUE, 0) if (i * 3 + y) % 5 == 0 else (" ", 0, 0)
+                cv.cell(i, y, look)
+            x += run
+    # moon glints: a broken column of white dashes
     for y in range(top, ROWS - 3):
         depth = (y - top) / (ROWS - top)
-        for x in range(52, 66):
-            d = abs(x - 58.5) / (3 + depth * 6)
-            if d < 1 and rnd.random() < 0.55 * (1 - d):
-                cv.set(x, y, rnd.choice("─-═▬"), rnd.choice((15, 7, 7, 11)),
-                       cv.bg[y][x] if cv.ch[y][x] == " " else 1)
-    # light ripple texture on dark water
-    for y in range(top, ROWS):
-        for x in range(W):
-            if cv.ch[y][x] == " " and cv.bg[y][x] == 0 and rnd.random() < 0.08:
-                cv.set(x, y, rnd.choice("~-"), BLUE, 0)
+        for x in range(54, 74):
+            d = abs(x - 63.5) / (2.5 + depth * 7)
+            if d < 1 and rnd.random() < 0.6 * (1 - d):
+                cv.set(x, y, rnd.choice("──═▬"), rnd.choice((15, 7, 7, 11)),
+                       cv.bg[y][x])
