@@ -1,6 +1,163 @@
-// Placeholder until the application forms land.
+// The four staff application forms: the form's screen, its questions, the
+// file of answers and the thank-you panel.
 #include "applications/application_form.hpp"
 
+#include <iterator>
+#include <span>
+#include <string>
+
+#include "applications/application_file.hpp"
+#include "applications/field_editor.hpp"
+#include "console/console.hpp"
+#include "screen/effects.hpp"
+#include "screen/image.hpp"
+#include "screen/images/images.hpp"
+#include "screen/palette.hpp"
+
 namespace prism {
-void run_application_form(int) {}
+
+namespace {
+
+constexpr int application_file_number = 2;
+
+// One question: where its field sits on the form, how long an answer it
+// takes, and the label its answer gets in the file.
+struct Question {
+    int row, column, length;
+    std::string_view label;
+    bool blank_line_after = true;
+};
+
+constexpr Question handle_question{10, 23, 23, "Handle:             "};
+
+constexpr Question common_questions[] = {
+    {11, 25, 21, "Previous Handle(s): "},
+    {12, 29, 17, "Affiliations:       "},
+    {13, 26, 20, "Past affiliations:  "},
+    {15, 23, 23, "Real Name:          "},
+    {16, 26, 20, "Voice Phone Number: "},
+    {17, 17, 29, "Location:           "},
+};
+
+constexpr Question runs_a_bbs_question{19, 29, 1, "Runs a BBS:         "};
+constexpr std::string_view yes = "Y";
+
+// The board's name, number and affiliations sit together in the file.
+constexpr Question bbs_questions[] = {
+    {20, 21, 55, "BBS Name:           ", false},
+    {21, 23, 53, "BBS Number:         ", false},
+    {22, 29, 47, "BBS Affiliations:   "},
+};
+
+constexpr Question artist_questions[] = {
+    {12, 58, 1, "Can do at least 1 pic/month:  "},
+    {15, 74, 1, "Can courier art direct to RW: "},
+};
+constexpr Question courier_questions[] = {
+    {11, 72, 1, "Pays for long distance calls: "},
+    {15, 67, 3, "Number of Prism calls / week: "},
+};
+constexpr Question distro_questions[] = {
+    {14, 69, 1, "Will pay 25$ for couriering:   "},
+    {18, 69, 1, "Will ensure Prism reaches BBS: "},
+};
+constexpr Question writer_questions[] = {
+    {12, 65, 2, "Number of articles / release:  "},
+    {16, 65, 2, "Number of LiT files / release: "},
+    {19, 74, 1, "Can courier art direct to RW: "},
+};
+
+struct Form {
+    ScreenImage (*image)();
+    std::string_view suffix;  // after the handle's first letter; the space takes its second
+    std::string_view title;
+    bool asks_runs_a_bbs;  // a distro site is a board, so it is never asked
+    std::span<const Question> own_questions;
+};
+
+constexpr Form forms[] = {
+    {ArtistForm, " -arti.app", "Artist Application...", true, artist_questions},
+    {CourierForm, " -cour.app", "Courier Application...", true, courier_questions},
+    {DistroForm, " -dist.app", "Distro Site Application...", false, distro_questions},
+    {WriterForm, " -writ.app", "Writer Application...", true, writer_questions},
+};
+
+// The thank-you panel: each line is revealed dark first, then in its colour.
+constexpr long panel_reveal_delay = 125;
+// " .∙∙────   Thank you for applying to Prism!   ───∙∙. "
+constexpr std::string_view panel_thanks = " .\xF9\xF9\xC4\xC4\xC4\xC4   Thank you for applying to Prism!   \xC4\xC4\xC4\xF9\xF9. ";
+constexpr std::size_t panel_rule_length = 55;
+constexpr std::string_view panel_upload = "   Upload your application along with some work to a    ";
+constexpr std::string_view panel_called = "   Prism distro site.  Your application is called:      ";
+constexpr std::size_t panel_name_indent = 21;
+constexpr std::size_t panel_name_trail = 23;
+
+struct PanelLine {
+    int row, centre_column;
+    std::string text;
+    int colour1, colour2;
+};
+
+void show_thank_you_panel(const std::string& shown_name) {
+    const std::string rule(panel_rule_length, '\xC4');
+    const PanelLine panel[] = {
+        {3, 53, std::string(panel_thanks), 0, 8},
+        {3, 52, std::string(panel_thanks), 7, 15},
+        {4, 53, rule, 0, 8},
+        {4, 53, rule, 2, 10},
+        {5, 52, std::string(panel_upload), 0, 8},
+        {5, 52, std::string(panel_upload), 3, 11},
+        {6, 52, std::string(panel_called), 0, 8},
+        {6, 52, std::string(panel_called), 3, 11},
+        {7, 52, std::string(panel_name_indent, ' ') + lower_case(shown_name) + std::string(panel_name_trail, ' '), 0, 15},
+    };
+    for (const auto& line : panel)
+        reveal_text(line.row, line.centre_column, line.text, line.colour1, line.colour2, panel_reveal_delay);
+}
+
+std::string ask(const Question& question) {
+    locate(question.row, question.column);
+    const auto answer = edit_field(question.length);
+    print_to(application_file_number, std::string(question.label) + answer, newline);
+    if (question.blank_line_after) print_to(application_file_number, "", newline);
+    return answer;
+}
+
+}  // namespace
+
+void run_application_form(int form_number) {
+    if (form_number < 1 || form_number > static_cast<int>(std::size(forms))) return;
+    const Form& form = forms[form_number - 1];
+
+    collapse_screen();
+    set_palette_level(0);
+    clear_screen();
+    draw_image(form.image(), 0);
+    fade_in();
+
+    locate(handle_question.row, handle_question.column);
+    const auto handle = trim_spaces(edit_field(handle_question.length));
+    if (handle.empty()) return;  // no handle, no application
+
+    const auto name = application_file_name(handle, form.suffix);
+    // A link or anything else in the way ends the program with the
+    // standard failure text; the file it points to is left alone.
+    open_output(name.on_disk, application_file_number);
+    write_application_header(application_file_number, form.title);
+    print_to(application_file_number, std::string(handle_question.label) + handle, newline);
+    print_to(application_file_number, "", newline);
+
+    for (const auto& question : common_questions) ask(question);
+    const bool asks_board = !form.asks_runs_a_bbs || upper_case(ask(runs_a_bbs_question)) == yes;
+    if (asks_board)
+        for (const auto& question : bbs_questions) ask(question);
+    for (const auto& question : form.own_questions) ask(question);
+
+    write_application_footer(application_file_number);
+    close(application_file_number);
+
+    show_thank_you_panel(name.shown);
+    wait_any_key();
+}
+
 }  // namespace prism
