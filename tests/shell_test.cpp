@@ -97,9 +97,10 @@ TEST_F(ShellTest, ChooserBrightensOneLabelWrapsAndIgnoresEverythingButEnter) {
         EXPECT_EQ(attr_at(k + 5, 19), k == 4 ? 0x07 : 0x08) << k;
         EXPECT_EQ(MenuItems()[k], themes[k - 1].label);
     }
-    // Cleared to black whatever colour was in use: no cell keeps the old background.
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) ASSERT_EQ(attr_at(r, c) & 0x70, 0) << r << "," << c;
+    // Cleared to black whatever colour was in use: the cells the chooser's
+    // picture leaves alone (the bottom row, the right margin) are black.
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(attr_at(25, c), 0x07) << "row 25, column " << c;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(attr_at(r, 80), 0x07) << "row " << r << ", column 80";
 }
 
 TEST_F(ShellTest, ThemeLabelsHaveTheirFixedWidths) {
