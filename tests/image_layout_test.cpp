@@ -1,0 +1,172 @@
+// The screens carry what the magazine prints over or lines up with: menu
+// labels in their theme's colours, the reader's labels and bar cells, the
+// speed prompt's colon, and the open areas the program prints into.
+#include "screen/images/images.hpp"
+#include "screen_fixture.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/themes.hpp"
+
+namespace prism {
+namespace {
+
+class ImageLayoutTest : public testing::ScreenTest {
+protected:
+    // Draw onto a black screen of spaces, as the screens are drawn after a clear.
+    void draw_on_black(ScreenImage image, int offset = 0) {
+        fill_screen(' ', 0x07);
+        draw_image(image, offset);
+    }
+    // A cell the program prints into: left as the cleared screen had it, or a black space.
+    bool open_cell(int row, int column) const {
+        const auto c = char_at(row, column);
+        return (c == ' ' || c == 0) && (attr_at(row, column) & 0x70) == 0;
+    }
+    void expect_open(int row, int first, int last, const char* what) const {
+        for (int column = first; column <= last; ++column)
+            EXPECT_TRUE(open_cell(row, column)) << what << " at row " << row << ", column " << column;
+    }
+    void expect_text(int row, int column, std::string_view text, const char* what) const {
+        EXPECT_EQ(text_at(row, column, static_cast<int>(text.size())), text) << what;
+    }
+};
+
+TEST_F(ImageLayoutTest, MainScreensShowTheMenuInTheThemesNormalColours) {
+    struct Case {
+        int image_set, row, column, normal_fg;
+    };
+    const Case cases[] = {{0, 15, 61, 8}, {1, 15, 6, 8}, {2, 2, 63, 15}, {3, 15, 6, 15}, {4, 18, 4, 7}};
+    for (const auto& c : cases) {
+        draw_on_black(image_sets[c.image_set].main_screen());
+        for (int i = 1; i <= 7; ++i) {
+            const int row = c.row + i - 1;
+            expect_text(row, c.column, main_menu_labels[i - 1], "main screen label");
+            for (int column = c.column; column < c.column + 14; ++column)
+                EXPECT_EQ(attr_at(row, column), c.normal_fg) << "set " << c.image_set << " item " << i;
+        }
+    }
+}
+
+TEST_F(ImageLayoutTest, GreetingsOverlaysAddOneHighlightedEntryAndNoOtherHighlight) {
+    struct Case {
+        int image_set, row, column, normal, highlight;
+    };
+    const Case cases[] = {{0, 15, 61, 0x08, 0x07}, {1, 15, 6, 0x08, 0x07}, {2, 2, 63, 0x0F, 0x70},
+                          {3, 15, 6, 0x0F, 0x70},  {4, 18, 4, 0x07, 0x0F}};
+    for (const auto& c : cases) {
+        fill_screen(' ', 0x07);
+        draw_image(image_sets[c.image_set].main_screen(), 0);
+        const auto& set = image_sets[c.image_set];
+        if (set.greetz_over_main_screen) draw_image(set.main_screen(), 0);
+        draw_image(set.greetz_menu(), set.greetz_offset);
+        for (int i = 1; i <= 7; ++i) {
+            expect_text(c.row + i - 1, c.column, main_menu_labels[i - 1], "overlay label");
+            EXPECT_EQ(attr_at(c.row + i - 1, c.column + 1), c.normal) << "set " << c.image_set << " item " << i;
+        }
+        if (c.image_set == 2) {
+            // A small box at rows 5-7, columns 41-58 holds the extra entry.
+            int highlighted = 0;
+            for (int row = 5; row <= 7; ++row)
+                for (int column = 41; column <= 58; ++column) highlighted += attr_at(row, column) == c.highlight;
+            EXPECT_GE(highlighted, 8) << "the hidden entry's bar";
+        } else {
+            for (int column = c.column; column < c.column + 14; ++column)
+                EXPECT_EQ(attr_at(c.row - 1, column), c.highlight) << "set " << c.image_set << " column " << column;
+        }
+    }
+}
+
+TEST_F(ImageLayoutTest, ThemeChooserLeavesItsLabelRowsOpen) {
+    draw_on_black(ThemeChooser());
+    for (int row = 6; row <= 9; ++row) expect_open(row, 19, 48, "chooser label area");
+    expect_open(25, 1, 80, "chooser bottom row");
+}
+
+TEST_F(ImageLayoutTest, ExitBoxCarriesBothChoices) {
+    draw_on_black(ExitBox(), 1650);
+    expect_text(14, 31, " YEAH ", "exit box");
+    expect_text(14, 40, " NAH ", "exit box");
+}
+
+TEST_F(ImageLayoutTest, ReaderFramesCarryTheirLabelsAndBarAndLeaveTheWindowOpen) {
+    for (auto frame : {ReaderFrame, ReaderFooterB}) {
+        fill_screen('#', 0x4E);
+        draw_image(frame(), 0);
+        for (int row = 6; row <= 23; ++row)
+            for (int column = 1; column <= 80; ++column)
+                ASSERT_EQ(char_at(row, column), '#') << "the frame wrote row " << row << ", column " << column;
+        expect_text(25, 51, std::string(21, '\xB2'), "footer bar");
+        fill_screen(' ', 0x07);
+        draw_image(frame(), 0);
+        expect_open(25, 72, 76, "the percentage");
+    }
+    draw_on_black(ReaderFrame());
+    expect_text(3, 9, "author;", "reader frame");
+    expect_text(4, 9, "title ;", "reader frame");
+    expect_text(3, 60, "lines;", "reader frame");
+    expect_text(4, 60, "speed;", "reader frame");
+    expect_text(25, 40, "% viewed =", "reader frame");
+    for (int row = 3; row <= 4; ++row) {
+        expect_open(row, 17, 58, "header values");
+        expect_open(row, 66, 79, "header numbers");
+    }
+}
+
+TEST_F(ImageLayoutTest, SpeedPromptPutsItsColonAtColumn54) {
+    draw_on_black(SpeedPrompt(), 168);
+    expect_text(3, 9, "Intro ANSI Scroll Speed 1 - 20 (7 - Default) :", "speed prompt");
+    EXPECT_EQ(char_at(3, 54), ':');
+    expect_open(3, 55, 58, "the answer");
+}
+
+TEST_F(ImageLayoutTest, GalleryAndNotesLeaveTheirTextAreasOpen) {
+    draw_on_black(RatingsScreen());
+    for (int row = 11; row <= 15; ++row) expect_open(row, 12, 61, "gallery list");
+    expect_text(21, 39, "Overall Winner -", "gallery summary");
+    expect_open(21, 55, 62, "winner's score");
+    expect_text(22, 36, "Overall Ranking -", "gallery summary");
+    expect_open(22, 53, 56, "rank");
+    EXPECT_EQ(char_at(22, 57), '-');
+    expect_open(22, 58, 62, "score");
+    draw_on_black(NotesFrame(), 658);
+    for (int row = 10; row <= 17; ++row) expect_open(row, 15, 66, "notes text");
+}
+
+TEST_F(ImageLayoutTest, SectionBoxesLeaveTheirEntryRowsForTheLabels) {
+    struct Case {
+        ScreenImage (*box)();
+        int offset, first_row, rows, column, width;
+    };
+    const Case cases[] = {{IntroductionMenu, 1334, 12, 4, 29, 22}, {ArticlesMenu, 1006, 10, 9, 25, 30},
+                          {LiteratureMenu, 846, 9, 10, 25, 31},   {ReviewsMenu, 1334, 12, 3, 29, 22},
+                          {ApplicationsMenu, 1334, 12, 4, 29, 22}};
+    for (const auto& c : cases) {
+        fill_screen('#', 0x4E);
+        draw_image(c.box(), c.offset);
+        for (int row = c.first_row; row < c.first_row + c.rows; ++row)
+            for (int column = c.column; column < c.column + c.width; ++column)
+                EXPECT_TRUE(char_at(row, column) == ' ' || char_at(row, column) == '#')
+                    << "box over entry cell " << row << "," << column;
+    }
+}
+
+TEST_F(ImageLayoutTest, FormsLeaveEveryFieldOpen) {
+    struct Field {
+        int row, column, length;
+    };
+    const Field common[] = {{10, 23, 23}, {11, 25, 21}, {12, 29, 17}, {13, 26, 20}, {15, 23, 23}, {16, 26, 20},
+                            {17, 17, 29}, {20, 21, 55}, {21, 23, 53}, {22, 29, 47}};
+    const std::pair<ScreenImage (*)(), std::vector<Field>> forms[] = {
+        {ArtistForm, {{19, 29, 1}, {12, 58, 1}, {15, 74, 1}}},
+        {CourierForm, {{19, 29, 1}, {11, 72, 1}, {15, 67, 3}}},
+        {DistroForm, {{14, 69, 1}, {18, 69, 1}}},
+        {WriterForm, {{19, 29, 1}, {12, 65, 2}, {16, 65, 2}, {19, 74, 1}}},
+    };
+    for (const auto& [form, own] : forms) {
+        draw_on_black(form());
+        for (const auto& field : common) expect_open(field.row, field.column, field.column + field.length + 1, "field");
+        for (const auto& field : own) expect_open(field.row, field.column, field.column + field.length + 1, "field");
+    }
+}
+
+}  // namespace
+}  // namespace prism
