@@ -1,8 +1,277 @@
-// Placeholder until the terminal backend lands.
+// The terminal backend put together: the session (raw mode, signals), the
+// palette question, the diff writer for output and libtermkey for input,
+// with one poll(2) loop that sleeps until a key, a resize or a blink.
 #include "console/terminal/terminal_platform.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <thread>
+
 #include "console/console.hpp"
+#include "console/terminal/palette_query.hpp"
+#include "console/terminal/terminal_blink.hpp"
+#include "console/terminal/terminal_capabilities.hpp"
+#include "console/terminal/terminal_input.hpp"
+#include "console/terminal/terminal_session.hpp"
 
 namespace prism {
-std::unique_ptr<TerminalPlatform> TerminalPlatform::open() { throw ConsoleFailure("No terminal backend yet"); }
+
+using namespace terminal;
+
+namespace {
+constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C: raw mode hands it over as a key
+constexpr int interrupted_status = 128 + SIGINT;
+constexpr auto bell_spacing = std::chrono::milliseconds(250);
+// While the screen does not fit, the size is looked at this often even
+// without a SIGWINCH (when signals are not ours to handle).
+constexpr auto size_check_interval = std::chrono::milliseconds(500);
+constexpr std::size_t read_chunk = 4096;
+constexpr std::uint8_t blink_bit = 0x80;
+
+bool has_blinking_cells(const Model& model) {
+    for (std::size_t attribute = 1; attribute < model.cells.size(); attribute += 2)
+        if (model.cells[attribute] & blink_bit) return true;
+    return false;
+}
+
+int milliseconds_until(Clock::time_point from, Clock::time_point to) {
+    if (to <= from) return 0;
+    // Rounded up, so the wake-up is never early.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(to - from).count());
+}
+}  // namespace
+
+struct TerminalPlatform::State {
+    TerminalSetup setup;
+    ColourMode mode = ColourMode::ansi16;
+    bool utf8 = true;
+    std::unique_ptr<TerminalSession> session;
+    std::unique_ptr<FrameWriter> writer;
+    std::unique_ptr<KeyReader> reader;
+    std::string pending;  // output not yet written
+    std::deque<std::string> keys;
+    std::optional<Model> last_model;
+    bool blinking = false;  // the last model has cells with the blink bit
+    Clock::time_point epoch;
+    std::optional<Clock::time_point> last_bell;
+    std::string deferred_stdout;
+    std::uint64_t bytes_written = 0;
+
+    explicit State(TerminalSetup s) : setup(std::move(s)) {}
+    ~State();
+
+    Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
+    TerminalSize size() const;
+    void flush();
+    void show(const Model& model);
+    bool read_input(int timeout_ms);
+    void take_keys();
+};
+
+TerminalPlatform::State::~State() {
+    try {
+        flush();
+    } catch (...) {
+        // The terminal is going away; restoring it still has to be tried.
+    }
+    session.reset();
+    if (setup.owns_fds) {
+        ::close(setup.input_fd);
+        if (setup.output_fd != setup.input_fd) ::close(setup.output_fd);
+    }
+    // Text meant for standard output shows once the normal screen is back.
+    std::string_view rest = deferred_stdout;
+    while (!rest.empty()) {
+        const auto written = ::write(setup.stdout_fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+TerminalSize TerminalPlatform::State::size() const {
+    if (setup.size) return setup.size();
+    for (int fd : {setup.output_fd, setup.input_fd}) {
+        winsize window{};
+        if (::ioctl(fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) return {window.ws_col, window.ws_row};
+    }
+    return {};
+}
+
+// One write(2) for everything gathered since the last one.
+void TerminalPlatform::State::flush() {
+    std::string_view rest = pending;
+    while (!rest.empty()) {
+        const auto written = ::write(setup.output_fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd output{setup.output_fd, POLLOUT, 0};
+            ::poll(&output, 1, -1);
+            continue;
+        }
+        if (written <= 0) {
+            pending.clear();
+            throw ConsoleFailure("The terminal has gone away");
+        }
+        bytes_written += static_cast<std::uint64_t>(written);
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    pending.clear();
+}
+
+void TerminalPlatform::State::show(const Model& model) {
+    writer->present(model, size(), blink_visible(now() - epoch), pending);
+    if (!last_model || &model != &*last_model) {
+        last_model = model;
+        blinking = has_blinking_cells(model);
+    }
+    flush();
+}
+
+// Reads what the terminal has sent, waiting at most `timeout_ms` (-1: no
+// limit) for it or for the wake-up pipe. True when something woke it.
+bool TerminalPlatform::State::read_input(int timeout_ms) {
+    std::array<pollfd, 2> watched{{{setup.input_fd, POLLIN, 0}, {session->wake_fd(), POLLIN, 0}}};
+    const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+    if (ready < 0 && errno == EINTR) return true;
+    if (ready <= 0) return false;
+    if (watched[1].revents & POLLIN) session->drain_wake();
+    if (watched[0].revents & POLLIN) {
+        char buffer[read_chunk];
+        const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw ConsoleFailure("The terminal was closed");
+        if (got > 0) reader->push({buffer, static_cast<std::size_t>(got)}, now());
+    } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw ConsoleFailure("The terminal was closed");
+    }
+    return true;
+}
+
+// Every whole key libtermkey has, into the queue. Ctrl-C ends the program
+// the way it ends any other: the SIGINT handler restores the terminal and
+// the signal's default action follows.
+void TerminalPlatform::State::take_keys() {
+    for (;;) {
+        auto key = reader->next_key(now());
+        if (key.empty()) return;
+        if (key == interrupt_key) {
+            flush();
+            ::raise(SIGINT);
+            // Still here: SIGINT is ignored or caught elsewhere. End anyway.
+            throw ProgramEnd{interrupted_status};
+        }
+        keys.push_back(std::move(key));
+    }
+}
+
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw ConsoleFailure(std::string("Prism needs a terminal to run in, and there is none here (/dev/tty: ") +
+                             std::strerror(errno) + ")");
+    if (!::isatty(fd)) {
+        ::close(fd);
+        throw ConsoleFailure("Prism needs a terminal to run in: /dev/tty is no terminal");
+    }
+    TerminalSetup setup;
+    setup.input_fd = setup.output_fd = fd;
+    setup.owns_fds = true;
+    return std::make_unique<TerminalPlatform>(std::move(setup));
+}
+
+TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_unique<State>(std::move(setup))) {
+    auto& s = *state_;
+    const auto environment = Environment::of_process();
+    s.utf8 = s.setup.utf8.value_or(locale_is_utf8(environment));
+    s.session = std::make_unique<TerminalSession>(s.setup.input_fd, s.setup.output_fd, s.setup.handle_signals);
+
+    std::string typed_meanwhile;
+    if (s.setup.colour_mode) {
+        s.mode = *s.setup.colour_mode;
+    } else if (auto found = query_palette(s.setup.input_fd, s.setup.output_fd, s.setup.palette_timeout, typed_meanwhile)) {
+        s.mode = ColourMode::palette;
+        s.session->set_restore_prefix(palette_restore(*found));
+    } else {
+        s.mode = colour_mode_of(environment);
+    }
+    s.writer = std::make_unique<FrameWriter>(s.mode, s.utf8 ? GlyphEncoding::utf8 : GlyphEncoding::cp437);
+    s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
+                                           s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
+    s.epoch = s.now();
+    if (!typed_meanwhile.empty()) s.reader->push(typed_meanwhile, s.epoch);
+}
+
+TerminalPlatform::~TerminalPlatform() = default;
+
+void TerminalPlatform::present(const Model& model) { state_->show(model); }
+
+void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
+    // Gathered with the next frame's bytes: one write shows the scroll and
+    // the new row together.
+    state_->writer->scroll(top, bottom, up, state_->pending);
+}
+
+std::string TerminalPlatform::poll_key() {
+    auto& s = *state_;
+    if (s.keys.empty()) {
+        while (s.read_input(0)) {
+        }
+        s.take_keys();
+    }
+    if (s.keys.empty()) return {};
+    auto key = std::move(s.keys.front());
+    s.keys.pop_front();
+    return key;
+}
+
+void TerminalPlatform::wait_for_input() {
+    auto& s = *state_;
+    s.flush();
+    for (;;) {
+        s.take_keys();
+        if (!s.keys.empty()) return;
+        // Sleep until input, or until the next thing to redraw by itself.
+        const auto now = s.now();
+        std::optional<Clock::time_point> wake = s.reader->partial_deadline();
+        auto wake_by = [&](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
+        if (s.last_model && !fits_screen(s.size())) wake_by(now + size_check_interval);
+        else if (s.blinking) wake_by(s.epoch + next_blink_change(now - s.epoch));
+        s.read_input(wake ? milliseconds_until(now, *wake) : -1);
+        // A blink change or a resize: the diff writes only what changed.
+        if (s.last_model) s.show(*s.last_model);
+    }
+}
+
+Clock::time_point TerminalPlatform::now() { return state_->now(); }
+
+void TerminalPlatform::wait_until(Clock::time_point deadline) {
+    state_->flush();
+    std::this_thread::sleep_until(deadline);
+}
+
+void TerminalPlatform::beep(double frequency, double ticks) {
+    // The terminal has one sound, the bell; a run of tones rings it once.
+    if (frequency <= 0 || ticks <= 0) return;
+    auto& s = *state_;
+    const auto now = s.now();
+    if (s.last_bell && now - *s.last_bell < bell_spacing) return;
+    s.last_bell = now;
+    s.pending += '\a';
+    s.flush();
+}
+
+void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_stdout += text; }
+
+ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
+bool TerminalPlatform::utf8() const { return state_->utf8; }
+std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
+
 }  // namespace prism

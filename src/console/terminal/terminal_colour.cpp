@@ -1,0 +1,100 @@
+// Colour conversions for the terminal backend.
+#include "console/terminal/terminal_colour.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace prism::terminal {
+
+namespace {
+constexpr int dac_maximum = 63;
+constexpr ColourCode rgb_marker = 0x1000000u;
+// The six levels of each axis of the xterm colour cube (indices 16..231).
+constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
+constexpr int cube_first = 16;
+constexpr int grey_first = 232;  // 24 greys from 8 to 238 in steps of 10
+constexpr int grey_count = 24;
+
+int distance(Rgb a, int r, int g, int b) {
+    const int dr = a.red - r, dg = a.green - g, db = a.blue - b;
+    return dr * dr + dg * dg + db * db;
+}
+
+int nearest_cube_step(int value) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (std::abs(cube_levels[static_cast<std::size_t>(i)] - value) < std::abs(cube_levels[static_cast<std::size_t>(best)] - value)) best = i;
+    return best;
+}
+}  // namespace
+
+const char* name_of(ColourMode mode) {
+    switch (mode) {
+    case ColourMode::palette: return "palette";
+    case ColourMode::truecolor: return "24-bit";
+    case ColourMode::xterm256: return "256-colour";
+    case ColourMode::ansi16: return "16-colour";
+    }
+    return "?";
+}
+
+Rgb rgb_of_dac(DacEntry entry) {
+    auto eight = [](std::uint8_t six) { return static_cast<std::uint8_t>((six & dac_maximum) * 255 / dac_maximum); };
+    return {eight(entry.red), eight(entry.green), eight(entry.blue)};
+}
+
+Rgb rgb_of_colour(const DacTable& dac, int colour) {
+    return rgb_of_dac(dac[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour & 15)])]);
+}
+
+int nearest_xterm256(Rgb rgb) {
+    const int r = nearest_cube_step(rgb.red), g = nearest_cube_step(rgb.green), b = nearest_cube_step(rgb.blue);
+    const auto level = [](int step) { return cube_levels[static_cast<std::size_t>(step)]; };
+    const int cube_index = cube_first + 36 * r + 6 * g + b;
+    const int cube_distance = distance(rgb, level(r), level(g), level(b));
+
+    const int average = (rgb.red + rgb.green + rgb.blue) / 3;
+    const int grey_step = std::clamp((average - 8 + 5) / 10, 0, grey_count - 1);
+    const int grey = 8 + 10 * grey_step;
+    return distance(rgb, grey, grey, grey) < cube_distance ? grey_first + grey_step : cube_index;
+}
+
+ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
+    switch (mode) {
+    case ColourMode::palette:
+    case ColourMode::ansi16: return static_cast<ColourCode>(ansi_index_of_colour(colour & 15));
+    case ColourMode::xterm256: return static_cast<ColourCode>(nearest_xterm256(rgb_of_colour(dac, colour)));
+    case ColourMode::truecolor: {
+        const auto rgb = rgb_of_colour(dac, colour);
+        return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue;
+    }
+    }
+    return 0;
+}
+
+void append_sgr_colour(std::string& out, ColourMode mode, ColourCode code, bool foreground) {
+    switch (mode) {
+    case ColourMode::palette:
+    case ColourMode::ansi16:
+        // Backgrounds are 0..7 only: attribute bit 7 is blink, never a bright background.
+        if (code < 8)
+            out += std::to_string((foreground ? 30 : 40) + static_cast<int>(code));
+        else
+            out += std::to_string((foreground ? 90 : 100) + static_cast<int>(code) - 8);
+        return;
+    case ColourMode::xterm256:
+        out += foreground ? "38;5;" : "48;5;";
+        out += std::to_string(code);
+        return;
+    case ColourMode::truecolor:
+        out += foreground ? "38;2;" : "48;2;";
+        out += std::to_string((code >> 16) & 0xFF);
+        out += ';';
+        out += std::to_string((code >> 8) & 0xFF);
+        out += ';';
+        out += std::to_string(code & 0xFF);
+        return;
+    }
+}
+
+}  // namespace prism::terminal

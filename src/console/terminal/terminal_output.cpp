@@ -1,0 +1,231 @@
+// The diff writer. Everything it writes is relative to its copy of the
+// terminal's cells, pen and cursor, so an unchanged frame costs nothing.
+#include "console/terminal/terminal_output.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace prism::terminal {
+
+namespace {
+constexpr std::string_view clear_display = "\x1b[2J";
+constexpr std::string_view plain_pen = "\x1b[0m";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view reset_scroll_region = "\x1b[r";
+constexpr std::string_view reverse_index = "\x1bM";
+constexpr std::uint8_t blink_bit = 0x80;
+constexpr int palette_size = 16;
+
+void append_hex_byte(std::string& out, std::uint8_t value) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    out += digits[value >> 4];
+    out += digits[value & 15];
+}
+}  // namespace
+
+std::string too_small_message(TerminalSize size) {
+    return "Prism needs a terminal of at least 80x25; this one is " + std::to_string(size.columns) + "x" +
+           std::to_string(size.rows) + ". Please enlarge it.";
+}
+
+void FrameWriter::invalidate() {
+    showing_ = Showing::unknown;
+    shown_valid_ = false;
+    programmed_palette_.reset();
+    pen_foreground_.reset();
+    pen_background_.reset();
+    cursor_.reset();
+    cursor_shown_.reset();
+}
+
+CursorPosition FrameWriter::cell_position(int row, int column) const {
+    return {origin_row_ + row + 1, origin_column_ + column + 1};
+}
+
+void FrameWriter::show_message(TerminalSize size, std::string& out) {
+    if (showing_ == Showing::message && size_ == size) return;
+    // The terminal's own colours, whatever the palette is doing: it has to be readable.
+    out += plain_pen;
+    out += clear_display;
+    out += hide_cursor;
+    // Word-wrapped to the width there is.
+    const auto text = too_small_message(size);
+    const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
+    std::size_t start = 0;
+    for (int row = 1; row <= size.rows && start < text.size(); ++row) {
+        auto end = std::min(text.size(), start + width);
+        if (end < text.size()) {
+            const auto space = text.rfind(' ', end);
+            if (space != std::string::npos && space > start) end = space;
+        }
+        out += cursor_move(std::nullopt, {row, 1}, size.rows);
+        out.append(text, start, end - start);
+        start = end;
+        while (start < text.size() && text[start] == ' ') ++start;
+    }
+    showing_ = Showing::message;
+    size_ = size;
+    shown_valid_ = false;
+    pen_foreground_.reset();
+    pen_background_.reset();
+    cursor_.reset();
+    cursor_shown_ = false;
+}
+
+void FrameWriter::start_screen(TerminalSize size, std::string& out) {
+    size_ = size;
+    origin_row_ = (size.rows - screen_rows) / 2;
+    origin_column_ = (size.columns - screen_columns) / 2;
+    // Terminals erase in the current background, so this leaves the margins
+    // and every cell black: only the screen's other cells are drawn after it.
+    const Look black{' ', any_colour, codes_[0]};
+    set_pen(black, out);
+    out += clear_display;
+    shown_.fill(black);
+    showing_ = Showing::screen;
+    shown_valid_ = true;
+}
+
+void FrameWriter::update_palette(const DacTable& dac, std::string& out) {
+    std::array<Rgb, palette_size> wanted{};
+    // ansi_of_vga is its own inverse: it also says which VGA colour an ANSI entry shows.
+    for (int entry = 0; entry < palette_size; ++entry) wanted[static_cast<std::size_t>(entry)] = rgb_of_colour(dac, ansi_index_of_colour(entry));
+    for (int entry = 0; entry < palette_size; ++entry) {
+        const auto rgb = wanted[static_cast<std::size_t>(entry)];
+        if (programmed_palette_ && (*programmed_palette_)[static_cast<std::size_t>(entry)] == rgb) continue;
+        out += "\x1b]4;";
+        out += std::to_string(entry);
+        out += ";rgb:";
+        append_hex_byte(out, rgb.red);
+        out += '/';
+        append_hex_byte(out, rgb.green);
+        out += '/';
+        append_hex_byte(out, rgb.blue);
+        out += '\a';
+    }
+    programmed_palette_ = wanted;
+}
+
+bool FrameWriter::pen_draws(const Look& look) const {
+    return pen_background_ == look.background && (look.foreground == any_colour || pen_foreground_ == look.foreground);
+}
+
+void FrameWriter::set_pen(const Look& look, std::string& out) {
+    const bool foreground = look.foreground != any_colour && pen_foreground_ != look.foreground;
+    const bool background = pen_background_ != look.background;
+    if (!foreground && !background) return;
+    out += "\x1b[";
+    if (foreground) append_sgr_colour(out, mode_, look.foreground, true);
+    if (foreground && background) out += ';';
+    if (background) append_sgr_colour(out, mode_, look.background, false);
+    out += 'm';
+    if (foreground) pen_foreground_ = look.foreground;
+    pen_background_ = look.background;
+}
+
+void FrameWriter::paint_cells(const Frame& wanted, std::string& out) {
+    for (int row = 0; row < screen_rows; ++row) {
+        const auto* wanted_row = &wanted[static_cast<std::size_t>(row * screen_columns)];
+        auto* shown_row = &shown_[static_cast<std::size_t>(row * screen_columns)];
+        for (int column = 0; column < screen_columns; ++column) {
+            const auto& look = wanted_row[column];
+            if (shown_valid_ && shown_row[column] == look) continue;
+            const auto target = cell_position(row, column);
+            auto move = cursor_move(cursor_, target, size_.rows);
+            // A short gap of unchanged cells in the pen's colours is cheaper
+            // to draw again than to jump over.
+            if (!move.empty() && cursor_ && cursor_->row == target.row && cursor_->column < target.column &&
+                cursor_->column > origin_column_) {
+                std::string gap;
+                bool drawable = true;
+                for (int skipped = cursor_->column - origin_column_ - 1; drawable && skipped < column; ++skipped) {
+                    drawable = pen_draws(wanted_row[skipped]) && gap.size() < move.size();
+                    gap += glyph_bytes(encoding_, wanted_row[skipped].glyph);
+                }
+                if (drawable && gap.size() <= move.size()) move = std::move(gap);
+            }
+            out += move;
+            set_pen(look, out);
+            out += glyph_bytes(encoding_, look.glyph);
+            shown_row[column] = look;
+            // Past the last column terminals disagree on where the cursor is.
+            if (target.column < size_.columns)
+                cursor_ = CursorPosition{target.row, target.column + 1};
+            else
+                cursor_.reset();
+        }
+    }
+    shown_valid_ = true;
+}
+
+void FrameWriter::place_cursor(const Model& model, std::string& out) {
+    if (model.cursor_visible) {
+        const auto target = cell_position(std::clamp(model.cursor_row, 1, screen_rows) - 1,
+                                          std::clamp(model.cursor_column, 1, screen_columns) - 1);
+        out += cursor_move(cursor_, target, size_.rows);
+        cursor_ = target;
+        if (cursor_shown_ != true) out += show_cursor;
+        cursor_shown_ = true;
+    } else {
+        if (cursor_shown_ != false) out += hide_cursor;
+        cursor_shown_ = false;
+    }
+}
+
+void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visible, std::string& out) {
+    if (!fits_screen(size)) {
+        show_message(size, out);
+        return;
+    }
+    for (int colour = 0; colour < palette_size; ++colour) codes_[static_cast<std::size_t>(colour)] = colour_code(mode_, model.dac, colour);
+    if (showing_ != Showing::screen || size_ != size) start_screen(size, out);
+    if (mode_ == ColourMode::palette) update_palette(model.dac, out);
+
+    Frame wanted;
+    for (int cell = 0; cell < screen_rows * screen_columns; ++cell) {
+        const std::uint8_t character = model.cells[static_cast<std::size_t>(2 * cell)];
+        const std::uint8_t attribute = model.cells[static_cast<std::size_t>(2 * cell + 1)];
+        const auto foreground = codes_[attribute & 15];
+        const auto background = codes_[(attribute >> 4) & 7];
+        const bool hidden = (attribute & blink_bit) && !blink_visible;
+        auto& look = wanted[static_cast<std::size_t>(cell)];
+        if (is_blank_glyph(character) || hidden || foreground == background)
+            look = {' ', any_colour, background};
+        else
+            look = {character, foreground, background};
+    }
+    paint_cells(wanted, out);
+    place_cursor(model, out);
+}
+
+bool FrameWriter::scroll(int top, int bottom, bool up, std::string& out) {
+    if (showing_ != Showing::screen || !shown_valid_ || top < 1 || bottom > screen_rows || top >= bottom) return false;
+    const int region_top = origin_row_ + top, region_bottom = origin_row_ + bottom;
+    out += "\x1b[" + std::to_string(region_top) + ';' + std::to_string(region_bottom) + 'r';
+    // DECSTBM homes the cursor. The freed row is erased in the pen's background.
+    cursor_ = CursorPosition{1, 1};
+    const Look freed{' ', any_colour, codes_[0]};
+    set_pen(freed, out);
+    if (up) {
+        out += cursor_move(cursor_, {region_bottom, 1}, size_.rows);
+        out += '\n';
+    } else {
+        out += cursor_move(cursor_, {region_top, 1}, size_.rows);
+        out += reverse_index;
+    }
+    out += reset_scroll_region;
+    cursor_ = CursorPosition{1, 1};
+
+    const auto first = shown_.begin() + (top - 1) * screen_columns;
+    const auto last = shown_.begin() + bottom * screen_columns;
+    if (up)
+        std::copy(first + screen_columns, last, first);
+    else
+        std::copy_backward(first, last - screen_columns, last);
+    const auto freed_row = up ? last - screen_columns : first;
+    std::fill(freed_row, freed_row + screen_columns, freed);
+    return true;
+}
+
+}  // namespace prism::terminal

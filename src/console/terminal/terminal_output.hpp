@@ -1,0 +1,81 @@
+// The diff writer: keeps a copy of what the terminal shows and appends the
+// fewest bytes that make it show the model instead (changed cells only,
+// changed colours only, shortest cursor moves, scroll regions for scrolls).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/platform.hpp"
+#include "console/terminal/cursor_motion.hpp"
+#include "console/terminal/terminal_colour.hpp"
+#include "console/terminal/terminal_glyphs.hpp"
+
+namespace prism::terminal {
+
+struct TerminalSize {
+    int columns = screen_columns, rows = screen_rows;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+constexpr bool fits_screen(TerminalSize size) { return size.columns >= screen_columns && size.rows >= screen_rows; }
+
+// What shows on the terminal when `size` is too small for the screen.
+std::string too_small_message(TerminalSize size);
+
+class FrameWriter {
+public:
+    FrameWriter(ColourMode mode, GlyphEncoding encoding) : mode_(mode), encoding_(encoding) {}
+
+    // Appends what takes the terminal from what it shows to `model`, with
+    // blinking cells drawn (`blink_visible`) or hidden. Appends nothing when
+    // the terminal already shows exactly that.
+    void present(const Model& model, TerminalSize size, bool blink_visible, std::string& out);
+
+    // Rows top..bottom of the screen (1-based) move one row up or down on the
+    // terminal itself, the freed row becoming black. False, and nothing
+    // written, when the screen is not on show.
+    bool scroll(int top, int bottom, bool up, std::string& out);
+
+    // Forget what the terminal shows: the next present starts afresh.
+    void invalidate();
+
+    ColourMode mode() const { return mode_; }
+    GlyphEncoding encoding() const { return encoding_; }
+
+private:
+    // How a cell looks: a blank cell (a space, or a glyph in its own
+    // background colour) is drawn as a space and its foreground is any_colour.
+    struct Look {
+        std::uint8_t glyph = ' ';
+        ColourCode foreground = any_colour, background = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    using Frame = std::array<Look, screen_rows * screen_columns>;
+    enum class Showing { unknown, screen, message };
+
+    void show_message(TerminalSize size, std::string& out);
+    void start_screen(TerminalSize size, std::string& out);
+    void update_palette(const DacTable& dac, std::string& out);
+    void paint_cells(const Frame& wanted, std::string& out);
+    void place_cursor(const Model& model, std::string& out);
+    void set_pen(const Look& look, std::string& out);
+    bool pen_draws(const Look& look) const;
+    CursorPosition cell_position(int row, int column) const;
+
+    ColourMode mode_;
+    GlyphEncoding encoding_;
+    Showing showing_ = Showing::unknown;
+    TerminalSize size_{};
+    int origin_row_ = 0, origin_column_ = 0;  // cells above and left of the screen
+    Frame shown_{};
+    bool shown_valid_ = false;               // false: every cell is to be drawn
+    std::array<ColourCode, 16> codes_{};     // colour codes of the last present
+    std::optional<std::array<Rgb, 16>> programmed_palette_;  // palette mode: what OSC 4 last set
+    std::optional<ColourCode> pen_foreground_, pen_background_;
+    std::optional<CursorPosition> cursor_;
+    std::optional<bool> cursor_shown_;
+};
+
+}  // namespace prism::terminal

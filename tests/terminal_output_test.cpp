@@ -1,0 +1,306 @@
+// The terminal backend's diff writer, run through a terminal emulator: after
+// every frame of random screens, palette changes, blinks and scrolls the
+// emulator must show exactly the model, and a frame without changes must
+// cost nothing.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "console/terminal/cursor_motion.hpp"
+#include "console/terminal/terminal_output.hpp"
+#include "console/terminal/terminal_session.hpp"
+#include "screen/palette.hpp"
+#include "terminal_emulator.hpp"
+
+namespace prism {
+namespace {
+
+using terminal::ColourMode;
+using terminal::FrameWriter;
+using terminal::GlyphEncoding;
+using terminal::TerminalSession;
+using terminal::TerminalSize;
+using testing::Emulator;
+using testing::first_difference;
+
+// A writer and the emulator it draws on, started as the session starts a
+// real terminal (alternate screen, no auto-wrap).
+struct Display {
+    Display(ColourMode colours, GlyphEncoding glyphs, TerminalSize terminal_size)
+        : mode(colours), encoding(glyphs), size(terminal_size), writer(colours, glyphs),
+          emulator(terminal_size, glyphs == GlyphEncoding::cp437) {
+        emulator.feed(TerminalSession::start_sequence);
+    }
+    // Presents and feeds the emulator; returns the bytes written.
+    std::string present(const Model& model, bool blink_visible = true) {
+        std::string out;
+        writer.present(model, size, blink_visible, out);
+        emulator.damaged_rows.clear();
+        emulator.feed(out);
+        return out;
+    }
+    bool scroll(int top, int bottom, bool up) {
+        std::string out;
+        const bool scrolled = writer.scroll(top, bottom, up, out);
+        emulator.feed(out);
+        return scrolled;
+    }
+    // The rows' text as one line, the way a reader reads a wrapped message.
+    std::string text() const {
+        std::string joined;
+        for (int row = 0; row < emulator.size().rows; ++row) {
+            auto line = emulator.row_text(row);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) joined += (joined.empty() ? "" : " ") + line;
+        }
+        return joined;
+    }
+    std::string difference(const Model& model, bool blink_visible = true) const {
+        return first_difference(mode, encoding, emulator, model, blink_visible);
+    }
+    int top() const { return (size.rows - screen_rows) / 2; }
+    int left() const { return (size.columns - screen_columns) / 2; }
+
+    ColourMode mode;
+    GlyphEncoding encoding;
+    TerminalSize size;
+    FrameWriter writer;
+    Emulator emulator;
+};
+
+void put(Model& model, int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    const auto offset = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+    model.cells[offset] = character;
+    model.cells[offset + 1] = attribute;
+}
+
+void put_text(Model& model, int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) put(model, row, column++, static_cast<std::uint8_t>(c), attribute);
+}
+
+// The model's own scroll, as the screen effects do it.
+void scroll_model(Model& model, int top, int bottom, bool up) {
+    const auto first = model.cells.begin() + (top - 1) * row_bytes;
+    const auto last = model.cells.begin() + bottom * row_bytes;
+    if (up)
+        std::copy(first + row_bytes, last, first);
+    else
+        std::copy_backward(first, last - row_bytes, last);
+    const auto freed = up ? last - row_bytes : first;
+    for (auto cell = freed; cell != freed + row_bytes; cell += 2) {
+        cell[0] = ' ';
+        cell[1] = 0;
+    }
+}
+
+void set_level(Model& model, int level) {
+    for (int colour = 1; colour < 16; ++colour)
+        model.dac[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] = colour_at_level(colour, level);
+}
+
+// A screen the way the magazine fills one: every cell a glyph of some
+// colour, some blinking.
+Model busy_screen(std::mt19937& random) {
+    Model model;
+    model.dac = standard_dac();
+    for (std::size_t i = 0; i < model.cells.size(); ++i) model.cells[i] = static_cast<std::uint8_t>(random());
+    model.cursor_visible = false;
+    return model;
+}
+
+struct RoundTrip {
+    ColourMode mode;
+    GlyphEncoding encoding;
+    TerminalSize size;
+};
+
+std::string name_of(const ::testing::TestParamInfo<RoundTrip>& info) {
+    const auto& p = info.param;
+    std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : "_cp437_") +
+                       std::to_string(p.size.columns) + "x" + std::to_string(p.size.rows);
+    std::erase(name, '-');
+    return name;
+}
+
+class TerminalOutputRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
+    const auto [mode, encoding, size] = GetParam();
+    std::mt19937 random(20240 + static_cast<unsigned>(mode) * 7 + static_cast<unsigned>(encoding));
+    Display display(mode, encoding, size);
+    Model model = busy_screen(random);
+    bool blink_visible = true;
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+    for (int frame = 0; frame < 250; ++frame) {
+        switch (pick(0, 7)) {
+        case 0:  // scattered cells
+            for (int n = pick(1, 120); n > 0; --n)
+                put(model, pick(1, 25), pick(1, 80), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
+            break;
+        case 1:  // a menu label
+            put_text(model, pick(1, 25), pick(1, 67), "Reviews  ALT-V", static_cast<std::uint8_t>(pick(0, 255)));
+            break;
+        case 2:  // a fade step; colour 0 stays black as the magazine keeps it
+            set_level(model, pick(0, palette_levels));
+            break;
+        case 3:  // one DAC entry changed on its own
+            model.dac[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(pick(1, 15))])] = {
+                static_cast<std::uint8_t>(pick(0, 63)), static_cast<std::uint8_t>(pick(0, 63)), static_cast<std::uint8_t>(pick(0, 63))};
+            break;
+        case 4: {  // a scroll, with a new row of text and a few other changes
+            const int top = pick(1, 24), bottom = pick(top + 1, 25);
+            const bool up = pick(0, 1);
+            scroll_model(model, top, bottom, up);
+            ASSERT_EQ(display.scroll(top, bottom, up), frame > 0);
+            put_text(model, up ? bottom : top, pick(1, 40), "Greetings to all the crews", static_cast<std::uint8_t>(pick(0, 255)));
+            put(model, pick(1, 25), pick(1, 80), '*', static_cast<std::uint8_t>(pick(0, 255)));
+            break;
+        }
+        case 5:
+            blink_visible = !blink_visible;
+            break;
+        case 6:
+            model.cursor_visible = pick(0, 1);
+            model.cursor_row = pick(1, 25);
+            model.cursor_column = pick(1, 80);
+            break;
+        default:
+            if (pick(0, 9) == 0) model.cells = busy_screen(random).cells;
+            break;
+        }
+        display.present(model, blink_visible);
+        ASSERT_EQ(display.difference(model, blink_visible), "") << "frame " << frame;
+        ASSERT_EQ(display.emulator.cursor_visible, model.cursor_visible) << "frame " << frame;
+        if (model.cursor_visible) {
+            const auto cursor = display.emulator.cursor();
+            EXPECT_EQ(cursor.row, display.top() + model.cursor_row - 1) << "frame " << frame;
+            EXPECT_EQ(cursor.col, display.left() + model.cursor_column - 1) << "frame " << frame;
+        }
+        ASSERT_EQ(display.present(model, blink_visible), "") << "an unchanged frame wrote something, frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TerminalOutputRoundTrip,
+    ::testing::Values(RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {80, 25}},
+                      RoundTrip{ColourMode::truecolor, GlyphEncoding::utf8, {80, 25}},
+                      RoundTrip{ColourMode::xterm256, GlyphEncoding::utf8, {80, 25}},
+                      RoundTrip{ColourMode::ansi16, GlyphEncoding::utf8, {80, 25}},
+                      RoundTrip{ColourMode::ansi16, GlyphEncoding::cp437, {80, 25}},
+                      RoundTrip{ColourMode::palette, GlyphEncoding::cp437, {80, 25}},
+                      RoundTrip{ColourMode::truecolor, GlyphEncoding::utf8, {132, 43}},
+                      RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {81, 26}}),
+    name_of);
+
+class TerminalOutputTest : public ::testing::Test {
+protected:
+    std::mt19937 random{7};
+};
+
+TEST_F(TerminalOutputTest, ScrollSendsOnlyTheNewRow) {
+    for (const auto size : {TerminalSize{80, 25}, TerminalSize{100, 31}}) {
+        Display display(ColourMode::truecolor, GlyphEncoding::utf8, size);
+        Model model = busy_screen(random);
+        display.present(model);
+        for (const bool up : {true, false}) {
+            scroll_model(model, 6, 23, up);
+            ASSERT_TRUE(display.scroll(6, 23, up));
+            const int new_row = up ? 23 : 6;
+            put_text(model, new_row, 3, "A new line of the article", 0x07);
+            display.present(model);
+            EXPECT_EQ(display.difference(model), "");
+            EXPECT_EQ(display.emulator.damaged_rows, std::set<int>{display.top() + new_row - 1}) << size.columns;
+        }
+    }
+}
+
+TEST_F(TerminalOutputTest, ChangedLabelRedrawsOnlyItsRow) {
+    Display display(ColourMode::palette, GlyphEncoding::utf8, {80, 25});
+    Model model = busy_screen(random);
+    display.present(model);
+    put_text(model, 12, 33, " Gallery      ", 0x1F);
+    display.present(model);
+    EXPECT_EQ(display.difference(model), "");
+    EXPECT_EQ(display.emulator.damaged_rows, std::set<int>{11});
+}
+
+TEST_F(TerminalOutputTest, PaletteModeFadesByReprogrammingEntriesNotCells) {
+    Display display(ColourMode::palette, GlyphEncoding::utf8, {80, 25});
+    Model model = busy_screen(random);
+    display.present(model);
+    for (int level = palette_levels; level >= 0; --level) {
+        set_level(model, level);
+        const int writes_before = display.emulator.palette_writes;
+        display.present(model);
+        EXPECT_TRUE(display.emulator.damaged_rows.empty()) << level;
+        // Black (entry 0) stays as it is; the other fifteen change.
+        EXPECT_EQ(display.emulator.palette_writes - writes_before, level == palette_levels ? 0 : 15) << level;
+        ASSERT_EQ(display.difference(model), "") << level;
+    }
+}
+
+TEST_F(TerminalOutputTest, BlinkingCellsHideAndShowWithThePhase) {
+    Display display(ColourMode::ansi16, GlyphEncoding::utf8, {80, 25});
+    Model model;
+    model.dac = standard_dac();
+    put_text(model, 5, 10, "NEW!", 0x8E);  // blinking yellow on black
+    put_text(model, 5, 20, "old", 0x0E);
+    display.present(model, true);
+    EXPECT_EQ(display.emulator.row_text(4).substr(9, 14), "NEW!      old ");
+    display.present(model, false);
+    EXPECT_EQ(display.difference(model, false), "");
+    EXPECT_EQ(display.emulator.row_text(4).substr(9, 14), "          old ");
+    EXPECT_EQ(display.emulator.damaged_rows, std::set<int>{4});
+}
+
+TEST_F(TerminalOutputTest, TooSmallTerminalShowsMessageUntilEnlarged) {
+    Display display(ColourMode::truecolor, GlyphEncoding::utf8, {60, 20});
+    Model model = busy_screen(random);
+    display.present(model);
+    EXPECT_EQ(display.text(), "Prism needs a terminal of at least 80x25; this one is 60x20. Please enlarge it.");
+    EXPECT_EQ(display.present(model), "");
+    std::string ignored;
+    EXPECT_FALSE(display.writer.scroll(1, 25, true, ignored));
+
+    display.size = {90, 30};
+    display.emulator.resize(display.size);
+    display.present(model);
+    EXPECT_EQ(display.difference(model), "");
+}
+
+// Every move the writer makes lands where it was meant to, and the common
+// ones take the bytes they should.
+TEST(CursorMotion, MovesLandOnTheTargetCell) {
+    Emulator emulator({100, 40}, false);
+    std::mt19937 random(3);
+    for (int n = 0; n < 2000; ++n) {
+        const terminal::CursorPosition from{static_cast<int>(random() % 40) + 1, static_cast<int>(random() % 100) + 1};
+        const terminal::CursorPosition to{static_cast<int>(random() % 40) + 1, static_cast<int>(random() % 100) + 1};
+        emulator.feed(terminal::cursor_move(std::nullopt, from, 40));
+        emulator.feed(terminal::cursor_move(from, to, 40));
+        const auto at = emulator.cursor();
+        ASSERT_EQ(at.row + 1, to.row) << from.row << "," << from.column << " -> " << to.row << "," << to.column;
+        ASSERT_EQ(at.col + 1, to.column) << from.row << "," << from.column << " -> " << to.row << "," << to.column;
+    }
+}
+
+TEST(CursorMotion, CommonMovesAreShort) {
+    using terminal::CursorPosition;
+    const struct {
+        CursorPosition from, to;
+        std::string_view bytes;
+    } cases[] = {
+        {{5, 10}, {5, 10}, ""},          {{5, 80}, {6, 1}, "\r\n"},     {{5, 10}, {5, 12}, "\x1b[2C"},
+        {{5, 10}, {5, 9}, "\b"},         {{5, 10}, {1, 1}, "\x1b[H"},    {{5, 10}, {4, 10}, "\x1b[A"},
+        {{22, 7}, {9, 7}, "\x1b[9d"},   {{3, 70}, {20, 5}, "\x1b[20;5H"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(terminal::cursor_move(c.from, c.to, 25), c.bytes) << c.from.row << "," << c.from.column << " -> " << c.to.row << "," << c.to.column;
+    EXPECT_EQ(terminal::cursor_move(std::nullopt, {1, 1}, 25), "\x1b[H");
+    // Never a line feed on the bottom row: it would scroll.
+    EXPECT_EQ(terminal::cursor_move(CursorPosition{25, 3}, {26, 3}, 25), "\x1b[B");
+}
+
+}  // namespace
+}  // namespace prism

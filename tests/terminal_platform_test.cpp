@@ -1,0 +1,473 @@
+// The terminal backend as a whole, on file descriptors a test can hold: the
+// session (alternate screen, raw mode, restore on every way out), keys from
+// the input, the palette question, blinking while waiting, resizes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <thread>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/terminal/palette_query.hpp"
+#include "console/terminal/terminal_capabilities.hpp"
+#include "console/terminal/terminal_platform.hpp"
+#include "console/terminal/terminal_session.hpp"
+#include "screen/palette.hpp"
+#include "terminal_emulator.hpp"
+
+namespace prism {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_view_literals;
+using terminal::ColourMode;
+using terminal::GlyphEncoding;
+using terminal::TerminalSession;
+using terminal::TerminalSize;
+using testing::Emulator;
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        ASSERT_GT(written, 0);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Everything readable on `fd` now, without waiting.
+std::string read_available(int fd) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) break;
+        const auto got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return out;
+}
+
+Model text_screen(std::string_view text, std::uint8_t attribute, int row = 1) {
+    Model model;
+    model.dac = standard_dac();
+    model.cursor_visible = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i] = static_cast<std::uint8_t>(text[i]);
+        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i + 1] = attribute;
+    }
+    return model;
+}
+
+// The backend writing into a memory file, reading keys from a pipe, with a
+// size and a clock the test sets.
+class TerminalPlatformTest : public ::testing::Test {
+protected:
+    TerminalPlatformTest() {
+        output_ = ::memfd_create("terminal-output", MFD_CLOEXEC);
+        EXPECT_EQ(::pipe2(input_, O_CLOEXEC), 0);
+    }
+    ~TerminalPlatformTest() override {
+        platform_.reset();
+        ::close(output_);
+        ::close(input_[0]);
+        ::close(input_[1]);
+    }
+
+    TerminalPlatform& start(ColourMode mode, bool real_clock = false) {
+        TerminalSetup setup;
+        setup.input_fd = input_[0];
+        setup.output_fd = output_;
+        setup.size = [this] { return size_; };
+        setup.colour_mode = mode;
+        setup.utf8 = true;
+        setup.terminal_name = "xterm";
+        setup.handle_signals = false;
+        if (!real_clock) setup.clock = [this] { return now_; };
+        platform_ = std::make_unique<TerminalPlatform>(std::move(setup));
+        return *platform_;
+    }
+    void type(std::string_view bytes) { write_all(input_[1], bytes); }
+    // What the backend wrote since the last call.
+    std::string written() {
+        std::string out;
+        char buffer[65536];
+        for (;;) {
+            const auto got = ::pread(output_, buffer, sizeof buffer, static_cast<off_t>(read_offset_));
+            if (got <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(got));
+            read_offset_ += static_cast<std::size_t>(got);
+        }
+        return out;
+    }
+
+    int output_ = -1;
+    int input_[2] = {-1, -1};
+    std::size_t read_offset_ = 0;
+    TerminalSize size_{80, 25};
+    Clock::time_point now_ = Clock::time_point{} + 10h;
+    std::unique_ptr<TerminalPlatform> platform_;
+};
+
+TEST_F(TerminalPlatformTest, SessionShowsTheScreenAndGivesTheTerminalBack) {
+    Emulator emulator(size_, false);
+    emulator.feed("user@host:~$ prism");
+    auto& platform = start(ColourMode::palette);
+    const auto model = text_screen("\xc9\xcd\xcd\xbb Prism \x01", 0x1E);
+    platform.present(model);
+    emulator.feed(written());
+    EXPECT_TRUE(emulator.alternate_screen);
+    EXPECT_FALSE(emulator.cursor_visible);
+    EXPECT_EQ(first_difference(ColourMode::palette, GlyphEncoding::utf8, emulator, model, true), "");
+
+    platform_.reset();
+    emulator.feed(written());
+    EXPECT_FALSE(emulator.alternate_screen);
+    EXPECT_TRUE(emulator.cursor_visible);
+    EXPECT_EQ(emulator.row_text(0).substr(0, 18), "user@host:~$ prism");
+    // Auto-wrap is back: a long line carries on on the next row.
+    emulator.feed("\r\n" + std::string(80, '-') + "+");
+    EXPECT_EQ(emulator.row_text(2).substr(0, 1), "+");
+}
+
+TEST_F(TerminalPlatformTest, KeysArriveAsDosKeysAndPollingNeverWaits) {
+    auto& platform = start(ColourMode::ansi16);
+    EXPECT_EQ(platform.poll_key(), "");
+    type("\x1b[Ab\r\x1b[24~");
+    EXPECT_EQ(platform.poll_key(), key::up);
+    EXPECT_EQ(platform.poll_key(), "b");
+    EXPECT_EQ(platform.poll_key(), key::enter);
+    EXPECT_EQ(platform.poll_key(), "\0\x86"sv);
+    EXPECT_EQ(platform.poll_key(), "");
+
+    // A lone Esc needs libtermkey's wait before it is the Esc key.
+    type("\x1b");
+    EXPECT_EQ(platform.poll_key(), "");
+    now_ += 60ms;
+    EXPECT_EQ(platform.poll_key(), key::escape);
+}
+
+TEST_F(TerminalPlatformTest, WaitForInputReturnsWithTheKey) {
+    auto& platform = start(ColourMode::ansi16, true);
+    platform.present(text_screen("Press any key", 0x07));
+    std::thread typist([this] {
+        std::this_thread::sleep_for(50ms);
+        type("x");
+    });
+    platform.wait_for_input();
+    typist.join();
+    EXPECT_EQ(platform.poll_key(), "x");
+}
+
+// While waiting, blinking cells go on blinking, and nothing else is written;
+// the wait sleeps in poll(2) instead of spinning.
+TEST_F(TerminalPlatformTest, WaitingBlinksBlinkingCellsWithoutSpinning) {
+    for (const bool blinking : {true, false}) {
+        auto& platform = start(ColourMode::ansi16, true);
+        platform.present(text_screen("X", blinking ? 0x8F : 0x0F));
+        written();
+        const auto cpu_before = std::clock();
+        std::thread typist([this] {
+            std::this_thread::sleep_for(700ms);
+            type("k");
+        });
+        platform.wait_for_input();
+        typist.join();
+        const auto cpu_after = std::clock();
+        const auto redraws = written();
+        if (blinking) {
+            // Hidden at about 267 ms (a space), shown again at about 534 ms.
+            EXPECT_NE(redraws.find(' '), std::string::npos) << redraws;
+            EXPECT_NE(redraws.find('X'), std::string::npos) << redraws;
+        } else {
+            EXPECT_EQ(redraws, "");
+        }
+        const auto cpu = std::chrono::duration<double>(static_cast<double>(cpu_after - cpu_before) / CLOCKS_PER_SEC);
+        EXPECT_LT(cpu, 100ms) << "the wait is spinning";
+        EXPECT_EQ(platform.poll_key(), "k");
+        platform_.reset();
+    }
+}
+
+TEST_F(TerminalPlatformTest, ResizeShowsTheMessageThenTheScreenAgain) {
+    auto& platform = start(ColourMode::truecolor);
+    Emulator emulator({60, 20}, false);
+    const auto model = text_screen("The magazine", 0x4F, 12);
+    size_ = {60, 20};
+    platform.present(model);
+    emulator.feed(written());
+    EXPECT_NE(emulator.row_text(0).find("Prism needs a terminal of at least 80x25;"), std::string::npos);
+
+    size_ = {100, 30};
+    emulator.resize(size_);
+    platform.present(model);
+    emulator.feed(written());
+    EXPECT_EQ(first_difference(ColourMode::truecolor, GlyphEncoding::utf8, emulator, model, true), "");
+}
+
+TEST_F(TerminalPlatformTest, ScrollHintGoesOutWithTheNextFrame) {
+    auto& platform = start(ColourMode::xterm256);
+    Emulator emulator(size_, false);
+    auto model = text_screen("", 0);
+    for (int row = 1; row <= 25; ++row) model.cells[static_cast<std::size_t>((row - 1) * row_bytes)] = static_cast<std::uint8_t>('A' + row);
+    for (int i = 1; i < screen_bytes; i += 2) model.cells[static_cast<std::size_t>(i)] = 0x17;
+    platform.present(model);
+    emulator.feed(written());
+
+    std::copy(model.cells.begin() + 6 * row_bytes, model.cells.begin() + 23 * row_bytes, model.cells.begin() + 5 * row_bytes);
+    for (int i = 22 * row_bytes; i < 23 * row_bytes; i += 2) model.cells[static_cast<std::size_t>(i)] = ' ', model.cells[static_cast<std::size_t>(i + 1)] = 0;
+    model.cells[22 * row_bytes] = '!';
+    model.cells[22 * row_bytes + 1] = 0x07;
+    platform.scroll_hint(6, 23, true);
+    EXPECT_EQ(written(), "");
+    platform.present(model);
+    emulator.feed(written());
+    EXPECT_EQ(first_difference(ColourMode::xterm256, GlyphEncoding::utf8, emulator, model, true), "");
+}
+
+TEST_F(TerminalPlatformTest, BellIsRungButNotInARun) {
+    auto& platform = start(ColourMode::ansi16);
+    written();
+    for (int i = 0; i < 5; ++i) platform.beep(800, 2);
+    EXPECT_EQ(written(), "\a");
+    now_ += 1s;
+    platform.beep(800, 2);
+    EXPECT_EQ(written(), "\a");
+}
+
+// A terminal on the other end of two pipes that answers the palette
+// question the way `answer` says.
+class AnsweringTerminal {
+public:
+    explicit AnsweringTerminal(std::function<std::string()> answer) {
+        EXPECT_EQ(::pipe2(to_terminal_, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(from_terminal_, O_CLOEXEC), 0);
+        reader_ = std::thread([this, answer] {
+            char buffer[4096];
+            bool answered = false;
+            for (;;) {
+                const auto got = ::read(to_terminal_[0], buffer, sizeof buffer);
+                if (got <= 0) return;
+                received_.append(buffer, static_cast<std::size_t>(got));
+                if (!answered && received_.find("\x1b[c") != std::string::npos) {
+                    answered = true;
+                    const auto reply = answer();
+                    if (!reply.empty()) write_all(from_terminal_[1], reply);
+                }
+            }
+        });
+    }
+    ~AnsweringTerminal() {
+        ::close(from_terminal_[0]);
+        ::close(from_terminal_[1]);
+    }
+    TerminalSetup setup() const {
+        TerminalSetup setup;
+        setup.input_fd = from_terminal_[0];
+        setup.output_fd = to_terminal_[1];
+        setup.size = [] { return TerminalSize{80, 25}; };
+        setup.utf8 = true;
+        setup.terminal_name = "xterm";
+        setup.handle_signals = false;
+        return setup;
+    }
+    // Everything the backend wrote, once it has finished.
+    std::string finish() {
+        ::close(to_terminal_[1]);
+        reader_.join();
+        ::close(to_terminal_[0]);
+        return received_;
+    }
+
+private:
+    int to_terminal_[2]{}, from_terminal_[2]{};
+    std::thread reader_;
+    std::string received_;
+};
+
+std::string palette_answers(std::string_view terminator) {
+    std::string reply;
+    for (int entry = 0; entry < 16; ++entry) {
+        char colour[64];
+        std::snprintf(colour, sizeof colour, "\x1b]4;%d;rgb:%02x%02x/0000/ffff", entry, entry * 16, entry * 16);
+        reply += colour;
+        reply += terminator;
+    }
+    return reply;
+}
+
+TEST(TerminalPalette, AnsweredQuestionMeansPaletteModeAndTheFoundColoursComeBack) {
+    for (const std::string_view terminator : {"\x1b\\", "\a"}) {
+        AnsweringTerminal terminal([&] { return "q" + palette_answers(terminator) + "\x1b[?64;1;22c"; });
+        auto platform = std::make_unique<TerminalPlatform>(terminal.setup());
+        EXPECT_EQ(platform->colour_mode(), ColourMode::palette);
+        EXPECT_EQ(platform->poll_key(), "q") << "a key typed during the question is kept";
+        Model model;
+        model.dac = standard_dac();
+        platform->present(model);
+        platform.reset();
+        const auto sent = terminal.finish();
+        // After the last frame, every entry is put back as the terminal gave it.
+        const auto restore_at = sent.rfind("\x1b]4;0;rgb:0000/0000/ffff");
+        ASSERT_NE(restore_at, std::string::npos);
+        for (int entry = 0; entry < 16; ++entry) {
+            char colour[64];
+            std::snprintf(colour, sizeof colour, "\x1b]4;%d;rgb:%02x%02x/0000/ffff\x1b\\", entry, entry * 16, entry * 16);
+            EXPECT_NE(sent.find(colour, restore_at), std::string::npos) << entry;
+        }
+        EXPECT_EQ(sent.find("\x1b]104"), std::string::npos);
+    }
+}
+
+TEST(TerminalPalette, TerminalWithoutPaletteAnswersIsNotWaitedForLong) {
+    const auto fallback = terminal::colour_mode_of(terminal::Environment::of_process());
+    {
+        // It answers only the device attributes: no need to sit out the timeout.
+        AnsweringTerminal terminal([] { return std::string("\x1b[?1;2c"); });
+        auto setup = terminal.setup();
+        setup.palette_timeout = 10s;
+        const auto started = Clock::now();
+        auto platform = std::make_unique<TerminalPlatform>(setup);
+        EXPECT_LT(Clock::now() - started, 5s);
+        EXPECT_EQ(platform->colour_mode(), fallback);
+        platform.reset();
+        terminal.finish();
+    }
+    {
+        // It answers nothing at all.
+        AnsweringTerminal terminal([] { return std::string(); });
+        auto platform = std::make_unique<TerminalPlatform>(terminal.setup());
+        EXPECT_EQ(platform->colour_mode(), fallback);
+        platform.reset();
+        terminal.finish();
+    }
+}
+
+TEST(TerminalPalette, RepliesAreReadInAnyPieces) {
+    const std::string replies = palette_answers("\x1b\\") + "\x1b[?62c";
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, replies.size()}) {
+        terminal::PaletteReplies parser;
+        for (std::size_t at = 0; at < replies.size(); at += piece) parser.feed(std::string_view(replies).substr(at, piece));
+        ASSERT_TRUE(parser.finished());
+        const auto palette = parser.palette();
+        ASSERT_TRUE(palette) << piece;
+        EXPECT_EQ((*palette)[10], "rgb:a0a0/0000/ffff");
+        EXPECT_EQ(parser.other_bytes(), "");
+    }
+    terminal::PaletteReplies partial;
+    partial.feed("\x1b]4;3;rgb:1/2/3\ax\x1b[?62c\x1b[A");
+    EXPECT_TRUE(partial.finished());
+    EXPECT_FALSE(partial.palette());
+    EXPECT_EQ(partial.other_bytes(), "x\x1b[A");
+    // A reply that would write control codes back at the end is not taken.
+    terminal::PaletteReplies hostile;
+    hostile.feed("\x1b]4;3;rgb:1/2/3\x1b[2J\a");
+    EXPECT_FALSE(hostile.palette());
+}
+
+// The session on a real pseudo-terminal, and the ways a program ends.
+class TerminalSessionTest : public ::testing::Test {
+protected:
+    TerminalSessionTest() {
+        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+        ::tcgetattr(slave_, &cooked_);
+    }
+    ~TerminalSessionTest() override {
+        ::close(master_);
+        ::close(slave_);
+    }
+    TerminalSetup setup() const {
+        TerminalSetup setup;
+        setup.input_fd = setup.output_fd = slave_;
+        setup.colour_mode = ColourMode::ansi16;
+        setup.utf8 = true;
+        setup.terminal_name = "xterm";
+        return setup;
+    }
+    // The terminal is back as it was: cooked mode, and the restore sequence
+    // was the last thing written.
+    void expect_restored() {
+        termios now{};
+        ::tcgetattr(slave_, &now);
+        EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), cooked_.c_lflag & (ICANON | ECHO | ISIG));
+        EXPECT_EQ(now.c_oflag & OPOST, cooked_.c_oflag & OPOST);
+        const auto sent = read_available(master_);
+        EXPECT_NE(sent.find(TerminalSession::start_sequence), std::string::npos);
+        EXPECT_TRUE(sent.ends_with(TerminalSession::restore_sequence)) << sent.size();
+    }
+
+    int master_ = -1, slave_ = -1;
+    termios cooked_{};
+};
+
+TEST_F(TerminalSessionTest, RawModeWhileRunningRestoredOnException) {
+    try {
+        TerminalPlatform platform(setup());
+        termios raw{};
+        ::tcgetattr(slave_, &raw);
+        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        platform.present(text_screen("Bye", 0x07));
+        throw ConsoleFailure("Disk full");
+    } catch (const ConsoleFailure&) {
+    }
+    expect_restored();
+}
+
+using TerminalSessionDeathTest = TerminalSessionTest;
+
+TEST_F(TerminalSessionDeathTest, CtrlCRestoresAndEndsTheProgramBySigint) {
+    EXPECT_EXIT(
+        {
+            TerminalPlatform platform(setup());
+            platform.present(text_screen("Reading...", 0x07));
+            write_all(master_, "\x03");
+            for (;;) {
+                platform.wait_for_input();
+                (void)platform.poll_key();
+            }
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    expect_restored();
+}
+
+TEST_F(TerminalSessionDeathTest, EndingSignalsRestoreThenTakeTheirDefaultAction) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+        EXPECT_EXIT(
+            {
+                TerminalPlatform platform(setup());
+                platform.present(text_screen("Gallery", 0x0E));
+                ::raise(signal_number);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signal_number), "")
+            << strsignal(signal_number);
+        expect_restored();
+    }
+}
+
+TEST(TerminalOpen, WithoutAControllingTerminalOpenFailsClearly) {
+    EXPECT_EXIT(
+        {
+            ::setsid();  // a new session has no controlling terminal
+            try {
+                auto platform = TerminalPlatform::open();
+            } catch (const ConsoleFailure& failure) {
+                std::fprintf(stderr, "%s\n", failure.what());
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "Prism needs a terminal");
+}
+
+}  // namespace
+}  // namespace prism
