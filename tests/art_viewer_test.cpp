@@ -15,43 +15,16 @@
 #include "gallery/art_ratings_table.hpp"
 #include "gallery/art_viewer.hpp"
 #include "reading/data_file.hpp"
-#include "screen_fixture.hpp"
+#include "data_file_fixture.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism {
 namespace {
 
+using testing::piece_label;
+
 using namespace std::string_view_literals;
 
-// "03:349": the record and the row of a piece, at the start of each of its rows.
-std::string piece_label(int record, int row) {
-    char label[32];
-    std::snprintf(label, sizeof label, "%02d:%03d", record, row);
-    return label;
-}
-
-// A data file of the full size with every piece's rows labelled; everything
-// else is zero bytes.
-std::filesystem::path write_data_file() {
-    std::string folder_template = (std::filesystem::temp_directory_path() / "prism-viewer-XXXXXX").string();
-    if (mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    const auto path = std::filesystem::path(folder_template) / data_file_name;
-    std::string bytes(static_cast<std::size_t>(data_file_minimum_size), '\0');
-    for (int record = 1; record <= art_record_count; ++record) {
-        const auto& piece = built_in_pieces[static_cast<std::size_t>(record - 1)];
-        for (int k = 0; k < piece.length / screen_row_width; ++k) {
-            const auto label = piece_label(record, k);
-            for (int cell = 0; cell < 80; ++cell) {
-                const auto at = static_cast<std::size_t>(piece.start + k * screen_row_width + cell * 2);
-                const bool in_label = cell < static_cast<int>(label.size());
-                bytes[at] = in_label ? label[static_cast<std::size_t>(cell)] : static_cast<char>('a' + record - 1);
-                bytes[at + 1] = in_label ? '\x1F' : '\x02';
-            }
-        }
-    }
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
 
 std::string text_in(const Model& frame, int row, int column, int length) {
     std::string out;
@@ -85,18 +58,11 @@ Script operator+(Script a, const Script& b) {
 Script times(int n, std::string_view key) { return Script(static_cast<std::size_t>(n), std::string(key)); }
 Script keys(std::initializer_list<std::string_view> list) { return Script(list.begin(), list.end()); }
 
-class ArtViewerTest : public testing::ScreenTest {
+class ArtViewerTest : public testing::DataFileTest {
 protected:
-    static void SetUpTestSuite() { data_path = new std::filesystem::path(write_data_file()); }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(data_path->parent_path());
-        delete data_path;
-    }
     void SetUp() override {
-        ScreenTest::SetUp();
-        open_binary(data_path->string(), data_file_number);
+        DataFileTest::SetUp();
         reset_art_ratings_table();
-        shell_state() = ShellState{};
         shell_state().scroll_delay = paced_delay;
     }
 
@@ -123,7 +89,6 @@ protected:
     }
 
     static constexpr long paced_delay = 125;  // apart from the fades' 200
-    static inline std::filesystem::path* data_path = nullptr;
 };
 
 TEST_F(ArtViewerTest, OpeningShowsTheHeaderTheFirstRowsAndWhereTheyAre) {

@@ -14,36 +14,16 @@
 #include "gallery/art_ratings_table.hpp"
 #include "gallery/gallery_list.hpp"
 #include "reading/data_file.hpp"
-#include "screen_fixture.hpp"
+#include "data_file_fixture.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism {
 namespace {
 
+using testing::piece_label;
+
 using namespace std::string_view_literals;
 
-// A data file of the full size in which each row of a piece starts with its
-// record and row number ("03:000"); everything else is zero bytes.
-std::filesystem::path write_data_file() {
-    std::string folder_template = (std::filesystem::temp_directory_path() / "prism-gallery-XXXXXX").string();
-    if (mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    const auto path = std::filesystem::path(folder_template) / data_file_name;
-    std::string bytes(static_cast<std::size_t>(data_file_minimum_size), '\0');
-    for (int record = 1; record <= art_record_count; ++record) {
-        const auto& piece = built_in_pieces[static_cast<std::size_t>(record - 1)];
-        for (int k = 0; k < piece.length / screen_row_width; ++k) {
-            char label[32];
-            std::snprintf(label, sizeof label, "%02d:%03d", record, k);
-            for (int cell = 0; cell < 6; ++cell) {
-                const auto at = static_cast<std::size_t>(piece.start + k * screen_row_width + cell * 2);
-                bytes[at] = label[cell];
-                bytes[at + 1] = '\x1F';
-            }
-        }
-    }
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
 
 using Script = std::vector<std::string>;
 Script operator+(Script a, const Script& b) {
@@ -56,17 +36,10 @@ Script keys(std::initializer_list<std::string_view> list) { return Script(list.b
 constexpr long fade_ticks = 200;  // a fade is 22 delays of this
 constexpr long viewer_ticks = 125;
 
-class GalleryListTest : public testing::ScreenTest {
+class GalleryListTest : public testing::DataFileTest {
 protected:
-    static void SetUpTestSuite() { data_path = new std::filesystem::path(write_data_file()); }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(data_path->parent_path());
-        delete data_path;
-    }
     void SetUp() override {
-        ScreenTest::SetUp();
-        open_binary(data_path->string(), data_file_number);
-        shell_state() = ShellState{};
+        DataFileTest::SetUp();
         shell_state().scroll_delay = viewer_ticks;
         reset_art_ratings_table();
     }
@@ -115,7 +88,6 @@ protected:
         return std::count(counts.begin(), counts.end(), fade_ticks) / 44;
     }
 
-    static inline std::filesystem::path* data_path = nullptr;
 };
 
 TEST_F(GalleryListTest, EntryHighlightsTheWinnerWithNothingTagged) {

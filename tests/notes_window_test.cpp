@@ -10,43 +10,19 @@
 #include "reading/data_file.hpp"
 #include "reading/notes_layout.hpp"
 #include "reading/notes_window.hpp"
-#include "screen_fixture.hpp"
+#include "data_file_fixture.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/themes.hpp"
 
 namespace prism {
 namespace {
 
-// Note line k: "note 7 " and a letter that changes from line to line, to the
-// 50th column. The last one ends the file.
-std::string fixture_note(int k) {
-    std::string line = "note " + std::to_string(k) + " ";
-    line.resize(note_line_width, static_cast<char>('a' + k % 26));
-    return line;
-}
+using testing::fixture_note;
 
 constexpr int first_row = 10, last_row = 17, column = 16;
 
-class NotesWindowTest : public testing::ScreenTest {
+class NotesWindowTest : public testing::DataFileTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        shell_state() = ShellState{};
-        directory = std::filesystem::temp_directory_path() /
-                    ("prism-notes-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-        std::string data(static_cast<std::size_t>(data_file_minimum_size), '.');
-        for (int k = 0; k < notes_line_count; ++k)
-            data.replace(static_cast<std::size_t>(notes_offset + k * note_line_width), note_line_width, fixture_note(k));
-        const auto file = (directory / data_file_name).string();
-        std::ofstream(file, std::ios::binary) << data;
-        open_binary(file, data_file_number);
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        std::filesystem::remove_all(directory);
-    }
     void keys(const std::vector<std::string_view>& script) {
         for (auto k : script) headless.push_key(k);
     }
@@ -58,7 +34,6 @@ protected:
         }
     }
 
-    std::filesystem::path directory;
 };
 
 TEST_F(NotesWindowTest, UpAndDownPageOneLineWithinTheNotes) {

@@ -13,62 +13,21 @@
 #include "reading/data_file.hpp"
 #include "reading/notes_layout.hpp"
 #include "reading/section.hpp"
-#include "screen_fixture.hpp"
+#include "data_file_fixture.hpp"
 #include "shell/menu_items.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism {
 namespace {
 
-// Line k of the text block at `offset`: "52425:7 " and filler to the 80th column.
-std::string fixture_line(std::int32_t offset, int k) {
-    std::string line = std::to_string(offset) + ":" + std::to_string(k) + " ";
-    line.resize(text_line_width, '-');
-    return line;
-}
-// Note line k: "note 7 " and filler to the 50th column.
-std::string fixture_note(int k) {
-    std::string line = "note " + std::to_string(k) + " ";
-    line.resize(note_line_width, '=');
-    return line;
-}
-
-std::string fixture_bytes() {
-    std::string data(static_cast<std::size_t>(data_file_minimum_size), '.');
-    for (const auto* text : all_texts())
-        for (int k = 0; k * text_line_width < text->length; ++k) {
-            const auto count = static_cast<std::size_t>(std::min(text_line_width, text->length - k * text_line_width));
-            data.replace(static_cast<std::size_t>(text->offset + k * text_line_width), count, fixture_line(text->offset, k),
-                         0, count);
-        }
-    for (int k = 0; k < notes_line_count; ++k)
-        data.replace(static_cast<std::size_t>(notes_offset + k * note_line_width), note_line_width, fixture_note(k));
-    return data;
-}
+using testing::fixture_line;
+using testing::fixture_note;
 
 constexpr long fade_ticks = 200;
 constexpr int fade_waits = 44;  // one fade out and one fade in
 
-class SectionTest : public testing::ScreenTest {
+class SectionTest : public testing::DataFileTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        shell_state() = ShellState{};
-        shell_state().scroll_delay = 125;
-        shell_state().reader_colour = 7;
-        directory = std::filesystem::temp_directory_path() /
-                    ("prism-section-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-        const auto file = (directory / data_file_name).string();
-        std::ofstream(file, std::ios::binary) << fixture_bytes();
-        open_binary(file, data_file_number);
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        std::filesystem::remove_all(directory);
-    }
-
     // Enters section `number` as the main menu does, presses `keys`, and
     // leaves the sub-menu with Esc.
     void run(int number, const std::vector<std::string_view>& keys) {
@@ -110,7 +69,6 @@ protected:
     }
     std::vector<long> fades(int count) const { return std::vector<long>(static_cast<std::size_t>(count * fade_waits), fade_ticks); }
 
-    std::filesystem::path directory;
 };
 
 TEST_F(SectionTest, EnteringHighlightsTheFirstEntryAndEscLeavesWithoutFade) {

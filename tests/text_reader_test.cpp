@@ -13,32 +13,13 @@
 #include "reading/text_reader.hpp"
 #include "screen/effects.hpp"
 #include "screen/images/images.hpp"
-#include "screen_fixture.hpp"
+#include "data_file_fixture.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism {
 namespace {
 
-// Line k of the text block at `offset` in the fixture: "52425:41 " and then
-// a letter that changes from line to line, to the 80th column.
-std::string fixture_line(std::int32_t offset, int k) {
-    std::string line = std::to_string(offset) + ":" + std::to_string(k) + " ";
-    line.resize(text_line_width, static_cast<char>('a' + k % 26));
-    return line;
-}
-
-// Every text of the catalogue, each line cut off where its block ends (a
-// half line is followed by the next block's start, as in the real file).
-std::string fixture_bytes() {
-    std::string data(static_cast<std::size_t>(data_file_minimum_size), '.');
-    for (const auto* text : all_texts())
-        for (int k = 0; k * text_line_width < text->length; ++k) {
-            const auto count = static_cast<std::size_t>(std::min(text_line_width, text->length - k * text_line_width));
-            data.replace(static_cast<std::size_t>(text->offset + k * text_line_width), count, fixture_line(text->offset, k),
-                         0, count);
-        }
-    return data;
-}
+using testing::fixture_line;
 
 struct Text {
     std::string_view title, author;
@@ -53,27 +34,8 @@ constexpr Text self_description{"SCANVIEW", "SCANVIEW", 75585, 16160};
 constexpr int fade_ticks = 200;
 constexpr int fade_steps = 44;  // out and in when the reader opens
 
-class TextReaderTest : public testing::ScreenTest {
+class TextReaderTest : public testing::DataFileTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        shell_state() = ShellState{};
-        shell_state().scroll_delay = 125;
-        shell_state().reader_colour = 7;
-        directory = std::filesystem::temp_directory_path() /
-                    ("prism-reader-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-        data = fixture_bytes();
-        const auto file = (directory / data_file_name).string();
-        std::ofstream(file, std::ios::binary) << data;
-        open_binary(file, data_file_number);
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        std::filesystem::remove_all(directory);
-    }
-
     // Opens `text`, presses `keys` and leaves with Esc.
     void read(const Text& text, const std::vector<std::string_view>& keys = {}) {
         for (auto k : keys) headless.push_key(k);
@@ -83,7 +45,7 @@ protected:
     }
 
     std::string file_line(const Text& text, int k) const {
-        return data.substr(static_cast<std::size_t>(text.offset + k * text_line_width), text_line_width);
+        return data_bytes().substr(static_cast<std::size_t>(text.offset + k * text_line_width), text_line_width);
     }
     // The window shows lines top..top+17 in the reader's colour on black.
     void expect_window(const Text& text, int top) const {
@@ -111,8 +73,6 @@ protected:
         return expected;
     }
 
-    std::filesystem::path directory;
-    std::string data;
 };
 
 TEST_F(TextReaderTest, OpensWithHeaderWindowAndFooter) {

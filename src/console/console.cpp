@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/console_state.hpp"
+#include "screen/delay.hpp"
 #include "screen/palette.hpp"
 
 namespace prism {
@@ -23,6 +24,7 @@ void attach_platform(Platform& platform) {
     state = detail::ConsoleState{};
     state.platform = &platform;
     state.model.dac = standard_dac();
+    restart_delay_clock();
 }
 
 Platform& platform() {
