@@ -1,0 +1,68 @@
+// Start-up: the data file found or a clear failure, then the intro, the
+// theme chooser and the first main menu, in that order.
+#include <unistd.h>
+
+#include "console/keys.hpp"
+#include "data_file_fixture.hpp"
+#include "shell/data_file_lookup.hpp"
+#include "shell/main_menu.hpp"
+
+namespace prism {
+namespace {
+
+// Runs a test inside a fresh current directory.
+class StartupTest : public testing::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        ScreenTest::TearDown();
+    }
+    testing::TemporaryFolder folder;
+    std::filesystem::path previous;
+};
+
+TEST_F(StartupTest, MissingDataFileIsReportedWithEveryPlaceLookedIn) {
+    try {
+        run_magazine();
+        FAIL() << "started without a data file";
+    } catch (const DataFileMissing& missing) {
+        const std::string message = missing.what();
+        EXPECT_NE(message.find("prism.dat"), std::string::npos) << message;
+        EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "prism.dat")) << "the data file must not be created";
+}
+
+TEST_F(StartupTest, RunsTheIntroThenTheChooserThenTheFirstMenu) {
+    const auto bytes = testing::labelled_data_file();
+    std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    shell_state().scroll_delay = 0;
+    headless.type("ab");             // the intro drops the first key; the second stops the scroll
+    headless.push_key(key::f1);      // the intro's last wait takes the whole key
+    headless.push_key(key::down);    // the chooser: second theme
+    headless.push_key(key::enter);
+    EXPECT_THROW(run_magazine(), ScriptExhausted);  // waiting in the main menu
+
+    const auto& state = shell_state();
+    EXPECT_EQ(state.scroll_delay, 125);
+    EXPECT_EQ(state.reader_colour, 7);
+    EXPECT_EQ(state.image_set, 2);
+    EXPECT_EQ(state.main_selection, 1);
+    EXPECT_FALSE(model().cursor_visible);
+    // Intro: fade out, one row at the fixed pace; chooser: out and in; main screen: out and in.
+    std::vector<long> expected(22, 200);
+    expected.push_back(375);
+    expected.insert(expected.end(), 88, 200);
+    EXPECT_EQ(delay_counts(), expected);
+    // prism.dat stays open as file #1.
+    read_text_line(52425, 0);
+    EXPECT_EQ(view(TextLineBuffer()), testing::fixture_line(52425, 0));
+}
+
+}  // namespace
+}  // namespace prism
