@@ -8,8 +8,10 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
+#include "console/rounding.hpp"
 #include "gallery/art_ratings_table.hpp"
 #include "reading/data_file.hpp"
+#include "reading/reader_footer.hpp"
 #include "screen/delay.hpp"
 #include "screen/effects.hpp"
 #include "screen/images/images.hpp"
@@ -38,28 +40,9 @@ constexpr HeaderPlace score_place{4, 45};
 constexpr HeaderPlace rows_place{3, 66};
 constexpr HeaderPlace speed_place{4, 66};
 
-// The indicator on the bottom row: a 21-cell bar and the percentage shown.
-constexpr HeaderPlace bar_place{25, 51};
-constexpr HeaderPlace percent_place{25, 73};
-constexpr int bar_cells = 21;
-constexpr double percent_per_cell = 4.7;
-constexpr int bar_full_colour = 13;
-constexpr int bar_empty_colour = 5;
-constexpr char bar_full = '\xDB';   // full block
-constexpr char bar_empty = '\xB2';  // dark shade
-
-// The scroll speed is kept as the delay between rows of a paced scroll and
-// shown in steps of 25; a step past either end steps back.
-constexpr int speed_step = 25;
-constexpr int slowest_delay = 500;
-constexpr int fastest_delay = 25;
-
 constexpr int help_offset = 1474;  // row 10, column 18
 constexpr int help_first_row = 10;  // the rows the help box covers
 constexpr int help_last_row = 19;
-
-// Nearest, exact halves to even: the default rounding mode, which lrint uses.
-long round_to_even(double value) { return std::lrint(value); }
 
 class Viewer {
 public:
@@ -67,21 +50,18 @@ public:
 
     ViewerExit run() {
         open();
-        auto& state = shell_state();
         for (;;) {
             set_colour(header_colour, 0);
             locate(speed_place.row, speed_place.column);
-            print(state.scroll_delay / static_cast<double>(speed_step));
+            print(paging_speed());
             show_indicator();
             const auto key = next_key();
             if (key == key::f1) {
                 show_help();
             } else if (key == "+") {
-                state.scroll_delay = static_cast<std::int16_t>(state.scroll_delay + speed_step);
-                if (state.scroll_delay == slowest_delay + speed_step) state.scroll_delay = slowest_delay;
+                slow_down_paging();
             } else if (key == "-") {
-                state.scroll_delay = static_cast<std::int16_t>(state.scroll_delay - speed_step);
-                if (state.scroll_delay == fastest_delay - speed_step) state.scroll_delay = fastest_delay;
+                speed_up_paging();
             } else if (key == key::down) {
                 if (top_ + window_rows < rows_) step_down();
             } else if (key == key::up) {
@@ -161,20 +141,10 @@ private:
         }
     }
 
-    // How far down the piece the window's bottom row is, in percent and as a bar.
+    // How far down the piece the window's bottom row is, worked out from its length in bytes.
     void show_indicator() const {
-        // Rows over the piece's rows, in percent, worked out from its length in bytes.
-        const long percent =
-            round_to_even(static_cast<double>(top_ + window_rows) / length_ * (100.0 * screen_row_width));
-        locate(percent_place.row, percent_place.column);
-        print_using("###%", percent);
-        const double cells = static_cast<double>(percent) / percent_per_cell;
-        const auto count = [](double n) { return static_cast<std::size_t>(std::clamp(round_to_even(n), 0L, long{bar_cells})); };
-        set_colour(bar_full_colour);
-        locate(bar_place.row, bar_place.column);
-        print(std::string(count(cells), bar_full));
-        set_colour(bar_empty_colour);
-        print(std::string(count(bar_cells - cells), bar_empty));
+        show_percent_viewed(
+            round_half_even(static_cast<double>(top_ + window_rows) / length_ * (100.0 * screen_row_width)));
     }
 
     // The help box covers part of the window; the rows under it come back

@@ -9,7 +9,9 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
+#include "console/rounding.hpp"
 #include "reading/data_file.hpp"
+#include "reading/reader_footer.hpp"
 #include "screen/delay.hpp"
 #include "screen/effects.hpp"
 #include "screen/images/images.hpp"
@@ -26,15 +28,6 @@ constexpr int header_colour = 15;
 constexpr int author_row = 3, title_row = 4, header_text_column = 17;
 constexpr int line_count_row = 3, speed_row = 4, header_number_column = 66;
 
-constexpr int footer_row = 25;
-constexpr int percent_column = 73;
-constexpr int bar_column = 51;
-constexpr int bar_cells = 21;
-constexpr double percent_per_cell = 4.7;
-constexpr char bar_full = static_cast<char>(219);  // █
-constexpr char bar_empty = static_cast<char>(178); // ▓
-constexpr int bar_full_colour = 13;
-constexpr int bar_empty_colour = 5;
 // (line + 18) / length * 8000: the percentage of the text's bytes shown so far.
 constexpr double percent_scale = text_line_width * 100.0;
 
@@ -42,10 +35,6 @@ constexpr int help_offset = 1474;
 constexpr int help_first_row = 10, help_last_row = 18;  // the rows the help box covers
 
 constexpr int first_reader_colour = 1, last_reader_colour = 15;
-constexpr int speed_step = 25, slowest_speed = 500, fastest_speed = 25;
-
-// To nearest, exact halves to even, as the magazine's arithmetic rounds.
-long round_half_even(double value) { return static_cast<long>(std::nearbyint(value)); }
 
 class Reader {
 public:
@@ -81,7 +70,7 @@ public:
             set_colour(header_colour, 0);
             if (!self_description_) {
                 locate(speed_row, header_number_column);
-                print(state.scroll_delay / static_cast<double>(speed_step), semicolon);
+                print(paging_speed(), semicolon);
             }
             show_position();
             const auto key = next_key();
@@ -95,11 +84,9 @@ public:
                 set_colour(state.reader_colour, 0);
                 reprint_rows(scroll_window_top, scroll_window_bottom);
             } else if (key == "+") {
-                state.scroll_delay = static_cast<std::int16_t>(state.scroll_delay + speed_step);
-                if (state.scroll_delay == slowest_speed + speed_step) state.scroll_delay = slowest_speed;
+                slow_down_paging();
             } else if (key == "-") {
-                state.scroll_delay = static_cast<std::int16_t>(state.scroll_delay - speed_step);
-                if (state.scroll_delay == fastest_speed - speed_step) state.scroll_delay = fastest_speed;
+                speed_up_paging();
             } else if (key == key::down) {
                 if (top_line_ + window_rows < lines_) step_down();
             } else if (key == key::up) {
@@ -163,21 +150,9 @@ private:
         delay(shell_state().scroll_delay);
     }
 
-    // The percentage and the bar; the bar's two parts never pass its 21 cells,
-    // whatever the percentage of a text ends at.
+    // The share of the text's bytes above the window's bottom row.
     void show_position() const {
-        const long percent =
-            round_half_even((top_line_ + window_rows) / static_cast<double>(length_) * percent_scale);
-        locate(footer_row, percent_column);
-        print_using("###%", percent);
-        const double filled = percent / percent_per_cell;
-        const long full = std::clamp(round_half_even(filled), 0L, static_cast<long>(bar_cells));
-        const long empty = std::clamp(round_half_even(bar_cells - filled), 0L, bar_cells - full);
-        set_colour(bar_full_colour);
-        locate(footer_row, bar_column);
-        print(std::string(static_cast<std::size_t>(full), bar_full), semicolon);
-        set_colour(bar_empty_colour);
-        print(std::string(static_cast<std::size_t>(empty), bar_empty), semicolon);
+        show_percent_viewed(round_half_even((top_line_ + window_rows) / static_cast<double>(length_) * percent_scale));
     }
 
     std::int32_t offset_;
