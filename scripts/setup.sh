@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtermkey-dev libvterm-dev clang libclang-rt-14-dev)
+          libtermkey-dev libvterm-dev clang libclang-rt-14-dev libsdl2-dev)
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then

@@ -1,0 +1,44 @@
+// The VGA picture of the model: 80x25 cells of 8x16 pixels, the colours taken
+// from the model's DAC, blink and the underline cursor. Pure, so the tests
+// can look at every pixel without a display.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "console/platform.hpp"
+#include "console/window/text_font.hpp"
+
+namespace prism::window {
+
+inline constexpr int canvas_width = screen_columns * glyph_width;   // 640
+inline constexpr int canvas_height = screen_rows * glyph_height;    // 400
+inline constexpr int canvas_pixels = canvas_width * canvas_height;
+
+// The VGA cursor in its start-up shape: the cell's two bottom scan lines.
+inline constexpr int cursor_first_row = 14;
+inline constexpr int cursor_last_row = 15;
+
+// A pixel as 0x00RRGGBB (SDL's RGB888).
+using Pixel = std::uint32_t;
+
+// A DAC entry's six-bit levels widened to eight bits (v * 255 / 63), so
+// 63 is full brightness and every fade step lands on its own colour.
+Pixel pixel_of(DacEntry entry);
+
+// Where the two blinking things are in their cycles.
+struct BlinkPhase {
+    bool characters_shown = true;  // cells with attribute bit 7 show their glyph
+    bool cursor_shown = true;      // the cursor (when the model shows it at all)
+    friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+
+// Draws the whole model into `pixels` (canvas_pixels of them, row-major).
+void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);
+std::vector<Pixel> render_model(const Model& model, BlinkPhase phase);
+
+// Whether any cell has the blink bit: only then does the blink phase matter.
+bool has_blinking_cells(const Model& model);
+
+}  // namespace prism::window

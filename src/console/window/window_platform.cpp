@@ -1,0 +1,343 @@
+// The window backend put together: an SDL window and renderer showing the
+// canvas through one streaming texture, scaled by whole pixels and
+// letterboxed; SDL's event queue for keys; its audio queue for the beep.
+#include "console/window/window_platform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <deque>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "console/console.hpp"
+#include "console/window/window_blink.hpp"
+#include "console/window/window_keys.hpp"
+
+namespace prism {
+
+using namespace window;
+
+namespace {
+constexpr int default_scale = 2;
+constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C
+constexpr int interrupted_status = 128 + SIGINT;
+constexpr int closed_status = 0;
+
+// The beep: a square wave as the PC speaker made it, never shorter than
+// one of its 11 ms clicks, and no more than a second queued up.
+constexpr double ticks_per_second = 18.2;
+constexpr double shortest_tone_seconds = 0.011;
+constexpr int sample_rate = 44100;
+constexpr Sint16 tone_amplitude = 6000;
+constexpr Uint32 most_queued_bytes = sample_rate * sizeof(Sint16);
+constexpr Uint16 audio_buffer_samples = 512;  // about 12 ms: a click is heard when it is asked for
+
+// Below this the wait sleeps instead of asking SDL, whose timeouts are
+// whole milliseconds; delay ticks are far shorter.
+constexpr auto shortest_event_wait = std::chrono::milliseconds(2);
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    throw ConsoleFailure("Prism cannot open its window: " + what + " (" + SDL_GetError() + ")");
+}
+
+bool same_picture(const Model& a, const Model& b) {
+    return a.cells == b.cells && a.dac == b.dac && a.cursor_visible == b.cursor_visible &&
+           (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
+}
+
+bool invisible_driver_unasked() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos;
+}
+
+// Keys whose press can also arrive as text: SDL names them by their character.
+bool makes_text(SDL_Keycode key) {
+    return !(key & SDLK_SCANCODE_MASK) && key >= SDLK_SPACE && key != SDLK_DELETE;
+}
+
+// Whole milliseconds for SDL's timeouts, kept within an int.
+int milliseconds_in(Clock::duration span) {
+    constexpr std::chrono::milliseconds longest{std::chrono::hours(1)};
+    return static_cast<int>(std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(span),
+                                       std::chrono::milliseconds::zero(), longest)
+                                .count());
+}
+}  // namespace
+
+struct WindowPlatform::State {
+    WindowSetup setup;
+    std::unique_ptr<SDL_Window, SdlDeleter> window;
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
+    std::unique_ptr<SDL_Texture, SdlDeleter> texture;
+    std::vector<Pixel> pixels = std::vector<Pixel>(static_cast<std::size_t>(canvas_pixels));
+    std::optional<Model> shown;  // the model the texture holds, and its phase
+    BlinkPhase shown_phase;
+    int frames = 0;
+    bool fullscreen = false;
+    Clock::time_point epoch;
+
+    std::deque<std::string> keys;
+    // The last key press became a key of its own, so the text it may also
+    // produce (Alt-X gives "x" on X11) is not a second key.
+    bool press_taken = false;
+
+    bool audio_tried = false;
+    SDL_AudioDeviceID audio = 0;
+
+    explicit State(WindowSetup s) : setup(std::move(s)) {}
+    ~State() {
+        if (audio) SDL_CloseAudioDevice(audio);
+        texture.reset();
+        renderer.reset();
+        window.reset();
+        SDL_Quit();
+    }
+
+    Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
+
+    BlinkPhase phase_for(const Model& model) const {
+        const auto phase = blink_phase_at(now() - epoch);
+        return {!has_blinking_cells(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+    }
+
+    // When the picture changes by itself next: only a model that blinks or
+    // shows its cursor has such a moment.
+    std::optional<Clock::time_point> next_change() const {
+        if (!shown || (!shown->cursor_visible && !has_blinking_cells(*shown))) return std::nullopt;
+        return epoch + next_blink_change(now() - epoch);
+    }
+
+    void repaint() {
+        SDL_Renderer* r = renderer.get();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+
+    void show(const Model& model) {
+        const auto phase = phase_for(model);
+        if (shown && phase == shown_phase && same_picture(model, *shown)) return;
+        shown = model;
+        shown_phase = phase;
+        render_model(model, phase, pixels);
+        SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), canvas_width * static_cast<int>(sizeof(Pixel)));
+        ++frames;
+        repaint();
+    }
+
+    // A blink phase that has turned since the last frame.
+    void refresh() {
+        if (shown) show(*shown);
+    }
+
+    void set_fullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+        fullscreen = on;
+        SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+        repaint();
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT: throw WindowClosed{closed_status};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: throw WindowClosed{closed_status};
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED: repaint(); break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const Uint16 modifiers = event.key.keysym.mod;
+            press_taken = false;
+            if (is_fullscreen_toggle(key, modifiers)) {
+                if (!event.key.repeat) set_fullscreen(!fullscreen);
+                break;
+            }
+            auto dos_key = dos_key_of_press(key, modifiers);
+            if (dos_key.empty()) break;
+            press_taken = makes_text(key);
+            if (dos_key == interrupt_key) throw WindowClosed{interrupted_status};
+            keys.push_back(std::move(dos_key));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (std::exchange(press_taken, false)) break;
+            for (auto& dos_key : dos_keys_of_text(event.text.text)) keys.push_back(std::move(dos_key));
+            break;
+        default: break;
+        }
+    }
+
+    void pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void open_audio() {
+        audio_tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the beep stays silent
+        SDL_AudioSpec wanted{};
+        wanted.freq = sample_rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = audio_buffer_samples;
+        audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
+};
+
+WindowPlatform::WindowPlatform(WindowSetup setup) : state_(std::make_unique<State>(std::move(setup))) {
+    auto& s = *state_;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL would otherwise ask the compositor to stand aside for us.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("no display");
+    // Without a display SDL falls back to drawing into memory, and the
+    // magazine would run where nobody sees it. Only when asked for (tests).
+    if (invisible_driver_unasked())
+        throw ConsoleFailure("Prism cannot open its window: there is no display here (DISPLAY or WAYLAND_DISPLAY); "
+                             "the terminal program, prism, runs without one");
+
+    int scale = s.setup.scale;
+    if (scale <= 0) {
+        scale = default_scale;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            while (scale > 1 && (canvas_width * scale > usable.w || canvas_height * scale > usable.h)) --scale;
+    }
+    s.window.reset(SDL_CreateWindow(s.setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    canvas_width * scale, canvas_height * scale, SDL_WINDOW_RESIZABLE));
+    if (!s.window) fail("no window");
+    SDL_SetWindowMinimumSize(s.window.get(), canvas_width, canvas_height);
+    s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
+    if (!s.renderer) fail("no renderer");
+    // Whole multiples of the canvas only, centred with black around it: a
+    // text-mode pixel never smears over two screen pixels.
+    SDL_RenderSetLogicalSize(s.renderer.get(), canvas_width, canvas_height);
+    SDL_RenderSetIntegerScale(s.renderer.get(), SDL_TRUE);
+    s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                      canvas_width, canvas_height));
+    if (!s.texture) fail("no texture");
+    SDL_StartTextInput();
+    s.epoch = s.now();
+    s.repaint();  // black until the magazine's first frame
+    if (s.setup.fullscreen) s.set_fullscreen(true);
+}
+
+WindowPlatform::~WindowPlatform() = default;
+
+void WindowPlatform::present(const Model& model) { state_->show(model); }
+
+// The whole canvas is drawn from the model each frame; a scroll is no cheaper.
+void WindowPlatform::scroll_hint(int, int, bool) {}
+
+std::string WindowPlatform::poll_key() {
+    auto& s = *state_;
+    s.pump();
+    s.refresh();
+    if (s.keys.empty()) return {};
+    auto key = std::move(s.keys.front());
+    s.keys.pop_front();
+    return key;
+}
+
+void WindowPlatform::wait_for_input() {
+    auto& s = *state_;
+    for (;;) {
+        s.pump();
+        if (!s.keys.empty()) return;
+        s.refresh();
+        // Asleep in SDL until an event comes, or the cursor or blink turns.
+        const auto wake = s.next_change();
+        SDL_WaitEventTimeout(nullptr, wake ? milliseconds_in(*wake - s.now()) + 1 : -1);
+    }
+}
+
+Clock::time_point WindowPlatform::now() { return state_->now(); }
+
+void WindowPlatform::wait_until(Clock::time_point deadline) {
+    auto& s = *state_;
+    for (;;) {
+        s.pump();
+        s.refresh();
+        const auto now = s.now();
+        if (now >= deadline) return;
+        auto wake = deadline;
+        if (const auto change = s.next_change()) wake = std::min(wake, *change);
+        const auto left = wake - now;
+        if (left >= shortest_event_wait) SDL_WaitEventTimeout(nullptr, milliseconds_in(left) - 1);
+        else std::this_thread::sleep_for(left);
+    }
+}
+
+void WindowPlatform::beep(double frequency, double ticks) {
+    auto& s = *state_;
+    if (!s.setup.sound || frequency <= 0 || ticks <= 0) return;
+    if (!s.audio_tried) s.open_audio();
+    if (!s.audio || SDL_GetQueuedAudioSize(s.audio) > most_queued_bytes) return;
+    const double seconds = std::max(ticks / ticks_per_second, shortest_tone_seconds);
+    const auto count = static_cast<std::size_t>(seconds * sample_rate);
+    const double half_wave = sample_rate / (2 * frequency);
+    std::vector<Sint16> samples(count);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = (static_cast<long>(std::floor(static_cast<double>(i) / half_wave)) % 2 == 0) ? tone_amplitude
+                                                                                                : -tone_amplitude;
+    SDL_QueueAudio(s.audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    SDL_PauseAudioDevice(s.audio, 0);
+}
+
+void WindowPlatform::write_stdout(std::string_view text) { std::cout << text << std::flush; }
+
+bool WindowPlatform::fullscreen() const { return state_->fullscreen; }
+
+void WindowPlatform::toggle_fullscreen() { state_->set_fullscreen(!state_->fullscreen); }
+
+int WindowPlatform::frames_drawn() const { return state_->frames; }
+
+std::vector<Pixel> WindowPlatform::shown_pixels() {
+    auto& s = *state_;
+    s.repaint();  // the back buffer is undefined after a present
+    // The letterboxed canvas at the window's whole-pixel scale: SDL reads
+    // the viewport in output pixels.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(s.renderer.get(), &viewport);
+    float scale_x = 1, scale_y = 1;
+    SDL_RenderGetScale(s.renderer.get(), &scale_x, &scale_y);
+    const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * scale_x));
+    const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * scale_y));
+    std::vector<Pixel> output(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<Pixel> canvas(static_cast<std::size_t>(canvas_pixels));
+    if (width < canvas_width || height < canvas_height ||
+        SDL_RenderReadPixels(s.renderer.get(), nullptr, SDL_PIXELFORMAT_RGB888, output.data(),
+                             width * static_cast<int>(sizeof(Pixel))) != 0)
+        return canvas;
+    const std::size_t step_x = static_cast<std::size_t>(width / canvas_width);
+    const std::size_t step_y = static_cast<std::size_t>(height / canvas_height);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(canvas_height); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(canvas_width); ++x)
+            canvas[y * canvas_width + x] = output[y * step_y * static_cast<std::size_t>(width) + x * step_x] & 0xFFFFFF;
+    return canvas;
+}
+
+void WindowPlatform::show_failure(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+}  // namespace prism
