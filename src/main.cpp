@@ -7,6 +7,7 @@
 #include "console/screen_dump.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "shell/data_file_lookup.hpp"
+#include "shell/failure_report.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -40,15 +41,10 @@ int main() {
     } catch (const ProgramEnd& end) {
         status = end.status;
         leave_credits = true;
-    } catch (const DataFileMissing& missing) {
-        failure = missing.what();
-        status = 2;
-    } catch (const ConsoleFailure& console_failure) {
-        failure = console_failure.what();
-        status = 1;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        status = 1;
+    } catch (...) {
+        const auto report = report_current_failure();
+        failure = report.text;
+        status = report.status;
     }
     terminal.reset();  // hands the terminal back as it was
     close_all_files();

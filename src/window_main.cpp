@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "console/window/window_platform.hpp"
 #include "shell/data_file_lookup.hpp"
+#include "shell/failure_report.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -67,15 +68,10 @@ int main(int argc, char** argv) {
         }
     } catch (const WindowClosed& closed) {
         status = closed.status;
-    } catch (const DataFileMissing& missing) {
-        failure = missing.what();
-        status = 2;
-    } catch (const ConsoleFailure& console_failure) {
-        failure = console_failure.what();
-        status = 1;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        status = 1;
+    } catch (...) {
+        const auto report = report_current_failure();
+        failure = report.text;
+        status = report.status;
     }
     window.reset();
     close_all_files();
