@@ -9,6 +9,7 @@
 #include "console/terminal/cursor_motion.hpp"
 #include "console/terminal/terminal_output.hpp"
 #include "console/terminal/terminal_session.hpp"
+#include "screen/effects.hpp"
 #include "screen/palette.hpp"
 #include "terminal_emulator.hpp"
 
@@ -79,19 +80,7 @@ void put_text(Model& model, int row, int column, std::string_view text, std::uin
 }
 
 // The model's own scroll, as the screen effects do it.
-void scroll_model(Model& model, int top, int bottom, bool up) {
-    const auto first = model.cells.begin() + (top - 1) * row_bytes;
-    const auto last = model.cells.begin() + bottom * row_bytes;
-    if (up)
-        std::copy(first + row_bytes, last, first);
-    else
-        std::copy_backward(first, last - row_bytes, last);
-    const auto freed = up ? last - row_bytes : first;
-    for (auto cell = freed; cell != freed + row_bytes; cell += 2) {
-        cell[0] = ' ';
-        cell[1] = 0;
-    }
-}
+void scroll_model(Model& model, int top, int bottom, bool up) { shift_rows(model.cells, top, bottom, up); }
 
 void set_level(Model& model, int level) {
     for (int colour = 1; colour < 16; ++colour)

@@ -57,11 +57,7 @@ void collapse_screen() {
     }
 }
 
-namespace {
-// Move rows top..bottom one row up or down; the freed row becomes spaces in
-// attribute 0 (black on black).
-void scroll_rows(int top, int bottom, bool up) {
-    auto& cells = screen_buffer();
+void shift_rows(ScreenBuffer& cells, int top, int bottom, bool up) {
     const auto first = cells.begin() + (top - 1) * row_bytes;
     const auto last = cells.begin() + bottom * row_bytes;
     if (up)
@@ -73,6 +69,11 @@ void scroll_rows(int top, int bottom, bool up) {
         cell[0] = ' ';
         cell[1] = 0;
     }
+}
+
+namespace {
+void scroll_rows(int top, int bottom, bool up) {
+    shift_rows(screen_buffer(), top, bottom, up);
     platform().scroll_hint(top, bottom, up);
 }
 }  // namespace

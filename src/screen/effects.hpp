@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/platform.hpp"
+
 namespace prism {
 
 // The reader's and the viewer's window: rows 6..23, all 80 columns.
@@ -14,6 +16,11 @@ inline constexpr int scroll_window_bottom = 23;
 
 void reveal_text(int row, int centre_column, std::string_view text, int colour1, int colour2, long count);
 void collapse_screen();
+// Moves rows top..bottom (1-based) of `cells` one row up or down; the freed
+// row becomes spaces in attribute 0. Only the cells: the scrolls below also
+// tell the platform.
+void shift_rows(ScreenBuffer& cells, int top, int bottom, bool up);
+
 void scroll_window_up();
 void scroll_window_down();
 void scroll_screen_up();
