@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/terminal/terminal_output.hpp"
+#include "model_cells.hpp"
 #include "screen/palette.hpp"
 
 namespace prism {
@@ -20,15 +21,8 @@ using terminal::TerminalSize;
 constexpr TerminalSize terminal_size{80, 25};
 constexpr std::size_t scroll_budget = 1024;
 
-void put(Model& model, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const auto offset = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
-    model.cells[offset] = character;
-    model.cells[offset + 1] = attribute;
-}
-
-void put_text(Model& model, int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (char c : text) put(model, row, column++, static_cast<std::uint8_t>(c), attribute);
-}
+using testing::put;
+using testing::put_text;
 
 // ANSI art: runs of shading, blocks and letters in changing colours.
 Model busy_screen() {

@@ -50,13 +50,10 @@ Bar bar_in(const Model& frame) {
     return bar;
 }
 
-using Script = std::vector<std::string>;
-Script operator+(Script a, const Script& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Script times(int n, std::string_view key) { return Script(static_cast<std::size_t>(n), std::string(key)); }
-Script keys(std::initializer_list<std::string_view> list) { return Script(list.begin(), list.end()); }
+using testing::keys;
+using testing::operator+;
+using testing::Script;
+using testing::times;
 
 class ArtViewerTest : public testing::DataFileTest {
 protected:

@@ -98,9 +98,7 @@ class DataFileTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        shell_state() = ShellState{};
-        shell_state().scroll_delay = 125;
-        shell_state().reader_colour = 7;
+        start_up_settings();
         open_binary(data_file().string(), data_file_number);
     }
 

@@ -25,13 +25,10 @@ using testing::piece_label;
 using namespace std::string_view_literals;
 
 
-using Script = std::vector<std::string>;
-Script operator+(Script a, const Script& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Script times(int n, std::string_view key) { return Script(static_cast<std::size_t>(n), std::string(key)); }
-Script keys(std::initializer_list<std::string_view> list) { return Script(list.begin(), list.end()); }
+using testing::keys;
+using testing::operator+;
+using testing::Script;
+using testing::times;
 
 constexpr long fade_ticks = 200;  // a fade is 22 delays of this
 constexpr long viewer_ticks = 125;

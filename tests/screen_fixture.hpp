@@ -5,11 +5,32 @@
 
 #include <string>
 
+#include <initializer_list>
+#include <vector>
+
 #include "console/console.hpp"
 #include "console/headless_platform.hpp"
 #include "screen/delay.hpp"
+#include "shell/shell_state.hpp"
 
 namespace prism::testing {
+
+// A key script: keys(...) + times(18, key::down) + ...
+using Script = std::vector<std::string>;
+inline Script operator+(Script a, const Script& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+inline Script times(int n, std::string_view key) { return Script(static_cast<std::size_t>(n), std::string(key)); }
+inline Script keys(std::initializer_list<std::string_view> list) { return Script(list.begin(), list.end()); }
+
+// The shell's settings as start-up leaves them.
+inline void start_up_settings() {
+    shell_state() = ShellState{};
+    shell_state().scroll_delay = 125;
+    shell_state().reader_colour = 7;
+}
+
 
 class ScreenTest : public ::testing::Test {
 protected:

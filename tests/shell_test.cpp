@@ -17,9 +17,7 @@ class ShellTest : public testing::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        shell_state() = ShellState{};
-        shell_state().scroll_delay = 125;
-        shell_state().reader_colour = 7;
+        testing::start_up_settings();
     }
     // Put the shell into theme `number` (1..4) as the chooser would.
     void use_theme(int number) {

@@ -8,6 +8,7 @@
 
 #include "console/terminal/cursor_motion.hpp"
 #include "console/terminal/terminal_output.hpp"
+#include "model_cells.hpp"
 #include "console/terminal/terminal_session.hpp"
 #include "screen/effects.hpp"
 #include "screen/palette.hpp"
@@ -69,15 +70,8 @@ struct Display {
     Emulator emulator;
 };
 
-void put(Model& model, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const auto offset = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
-    model.cells[offset] = character;
-    model.cells[offset + 1] = attribute;
-}
-
-void put_text(Model& model, int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (char c : text) put(model, row, column++, static_cast<std::uint8_t>(c), attribute);
-}
+using testing::put;
+using testing::put_text;
 
 // The model's own scroll, as the screen effects do it.
 void scroll_model(Model& model, int top, int bottom, bool up) { shift_rows(model.cells, top, bottom, up); }
