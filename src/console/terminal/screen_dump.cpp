@@ -1,17 +1,15 @@
-#include "console/screen_dump.hpp"
+#include "console/terminal/screen_dump.hpp"
 
 #include "console/cp437.hpp"
+#include "console/terminal/terminal_colour.hpp"
 
 namespace prism {
 
 namespace {
-// Text colour index (BIOS order) to ANSI colour number (RGB bit order).
-constexpr int ansi_of[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 std::string sgr_for(std::uint8_t attribute) {
     const int fg = attribute & 0x0F;
-    const int bg = (attribute >> 4) & 0x07;
-    return "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + ansi_of[fg & 7]) + ";" + std::to_string(40 + ansi_of[bg]) +
+    const auto ansi = [](int colour) { return terminal::ansi_of_vga[static_cast<std::size_t>(colour & 7)]; };
+    return "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + ansi(fg)) + ";" + std::to_string(40 + ansi(attribute >> 4)) +
            "m";
 }
 }  // namespace
