@@ -18,6 +18,5 @@ struct ConsoleState {
 };
 
 ConsoleState& console_state();
-void reset_files();
 
 }  // namespace prism::detail

@@ -65,7 +65,6 @@ void claim_number(int file_number) {
 
 }  // namespace
 
-void detail::reset_files() { close_all_files(); }
 
 void open_binary(const std::string& name, int file_number) {
     claim_number(file_number);
