@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)to_screen_rows(grid);
         (void)to_ansi(grid);
         const auto image = crunch(grid);
-        if (image.size() < image_header_bytes) std::abort();
+        if (image.size() < prism::image_stream::header_bytes) std::abort();
     } catch (const ArtError&) {
         // Refused with a message: fine.
     }
