@@ -157,8 +157,8 @@ void TerminalPlatform::State::take_keys() {
         if (key == key::interrupt) {  // raw mode hands Ctrl-C over as a key
             flush();
             ::raise(SIGINT);
-            // Still here: SIGINT is ignored or caught elsewhere. End anyway.
-            throw ProgramEnd{bios::interrupted_status};
+            // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
+            throw TerminalInterrupted{};
         }
         keys.push_back(std::move(key));
     }
