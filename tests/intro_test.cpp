@@ -136,7 +136,14 @@ TEST_F(IntroTest, EachNewRowIsShownOnRow25BeforeItMovesUp) {
     }
 }
 
-class SpeedPaceTest : public IntroTest, public ::testing::WithParamInterface<std::pair<const char*, long>> {};
+struct PaceAnswer {
+    const char* answer;  // typed before Enter
+    long ticks;          // the row delay it gives
+};
+
+void PrintTo(const PaceAnswer& a, std::ostream* out) { *out << "answer \"" << a.answer << "\", " << a.ticks << " ticks a row"; }
+
+class SpeedPaceTest : public IntroTest, public ::testing::WithParamInterface<PaceAnswer> {};
 
 TEST_P(SpeedPaceTest, TheAnswerSetsTheRowDelay) {
     const auto [answer, ticks] = GetParam();
@@ -150,8 +157,12 @@ TEST_P(SpeedPaceTest, TheAnswerSetsTheRowDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SpeedPaceTest,
-                         ::testing::Values(std::pair{"1", 25L}, std::pair{"7", 175L}, std::pair{"20", 500L},
-                                           std::pair{"", 175L}));
+                         ::testing::Values(PaceAnswer{"1", 25L}, PaceAnswer{"7", 175L}, PaceAnswer{"20", 500L},
+                                           PaceAnswer{"", 175L}),
+                         [](const ::testing::TestParamInfo<PaceAnswer>& case_info) {
+                             const std::string answer = case_info.param.answer;
+                             return answer.empty() ? std::string("no_answer") : "answer_" + answer;
+                         });
 
 TEST_F(IntroTest, AnOutOfRangeAnswerIsToldOffAndAskedAgainOnAWipedLine) {
     headless.keep_frames = true;

@@ -9,29 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/vga/vga.hpp"
+
 namespace prism {
-
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_columns = 80;
-inline constexpr int row_bytes = 160;
-inline constexpr int screen_bytes = 4000;
-
-// 25 rows x 80 cells of (character, attribute), row-major, 160 bytes a row.
-using ScreenBuffer = std::array<std::uint8_t, screen_bytes>;
-
-// One VGA DAC entry: red, green and blue, six bits each (0..63).
-struct DacEntry {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const DacEntry&, const DacEntry&) = default;
-};
-
-// Text mode reaches the first 64 DAC entries through the attribute
-// controller's standard mapping (colour 6 is entry 20, colours 8-15 are
-// entries 56-63).
-using DacTable = std::array<DacEntry, 64>;
-
-inline constexpr std::array<int, 16> dac_entry_of_colour = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                            56, 57, 58, 59, 60, 61, 62, 63};
 
 // Everything that is visible: the platform shows exactly this and nothing else.
 struct Model {

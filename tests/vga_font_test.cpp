@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "console/window/text_font.hpp"
+#include "console/vga/text_font.hpp"
 
-namespace prism::window {
+namespace prism::vga {
 namespace {
 
 const Glyph& glyph_of(int byte) { return text_font[static_cast<std::size_t>(byte)]; }
@@ -125,4 +125,4 @@ TEST(WindowFont, TextGlyphsKeepTheirSpacingColumn) {
 }
 
 }  // namespace
-}  // namespace prism::window
+}  // namespace prism::vga
