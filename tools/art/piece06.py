@@ -1,8 +1,9 @@
 """Gallery 06: Chrome Skull, by Static.
 
-A polished chrome skull over crossed bones, its spine running down the page
-into a dark mirror floor.
+A polished chrome skull over crossed bones, standing on a black glass floor
+that throws the bones and the jaw back upside down.
 """
+
 from compose import *
 
 ROWS = 150
