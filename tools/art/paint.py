@@ -9,7 +9,7 @@ other cell becomes a half block of its two solid colours, so outlines stay
 sharp at 80x50.
 """
 
-from compose import FULL, W, clamp
+from compose import W, clamp
 
 
 class Picture:
@@ -63,12 +63,3 @@ class Picture:
             return p[0].colour(p[1], dither=False)
         return p
 
-
-def solid_of(look):
-    """The colour a shade cell look (glyph, fg, bg) reads as from afar."""
-    ch, fg, bg = look
-    if ch in ("▓", FULL):
-        return fg
-    if ch == "▒":
-        return max(fg, bg)
-    return bg
