@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 
+#include "console/delay.hpp"
 #include "console/keys.hpp"
+#include "screen/palette.hpp"
 #include "screen_fixture.hpp"
 
 namespace prism {
@@ -220,6 +222,43 @@ TEST_F(ConsoleFileTest, FailuresCarryTheStandardTexts) {
             EXPECT_STREQ(failure.what(), text);
         }
     }
+}
+
+// Whatever a run leaves behind (colour, cursor, screen, a half-read key,
+// open files, the random sequence, a running delay deadline), a newly
+// attached platform starts from none of it.
+TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
+    std::vector<float> fresh_draws;
+    for (int i = 0; i < 3; ++i) fresh_draws.push_back(random());
+
+    set_colour(14, 4);
+    locate(9, 33, 0);
+    print("left behind", semicolon);
+    set_palette_level(3);
+    headless.push_key(key::down);
+    EXPECT_EQ(wait_key(), std::string(1, '\0'));  // the scan code stays pending
+    open_output(path("left.app"), 2);
+    seed_random(99.0f);
+    random();
+    delay(100);  // a deadline running 7.5 ms ahead of the old platform's clock
+
+    HeadlessPlatform next;
+    attach_platform(next);
+    EXPECT_EQ(current_foreground(), 7);
+    EXPECT_EQ(current_background(), 0);
+    EXPECT_EQ(cursor_row(), 1);
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_TRUE(model().cursor_visible);
+    EXPECT_EQ(screen_buffer(), ScreenBuffer{});
+    EXPECT_EQ(model().dac, standard_dac());
+    next.type("x");
+    EXPECT_EQ(wait_key(), "x");
+    EXPECT_NO_THROW(open_output(path("again.app"), 2));  // number 2 is free again
+    for (float draw : fresh_draws) EXPECT_EQ(random(), draw);
+    delay(100);
+    ASSERT_EQ(next.waits.size(), 1U);
+    EXPECT_EQ(next.waits[0], 100 * delay_tick);
+    attach_platform(headless);
 }
 
 TEST(Random, StaysInUnitIntervalAndRepeatsForOneSeed) {

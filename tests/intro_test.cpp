@@ -13,7 +13,7 @@
 #include "intro/intro.hpp"
 #include "intro/speed_prompt.hpp"
 #include "reading/data_file.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "screen_fixture.hpp"
 
 namespace prism {

@@ -10,7 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/headless_platform.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism::testing {

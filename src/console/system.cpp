@@ -6,14 +6,12 @@
 #include <random>
 
 #include "console/console.hpp"
+#include "console/console_state.hpp"
 
 namespace prism {
 
 namespace {
-std::mt19937& generator() {
-    static std::mt19937 engine{0};
-    return engine;
-}
+std::mt19937& generator() { return detail::console_state().random_generator; }
 }  // namespace
 
 float seconds_since_midnight() {

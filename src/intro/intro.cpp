@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "intro/speed_prompt.hpp"
 #include "reading/data_file.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "screen/effects.hpp"
 #include "screen/palette.hpp"
 

@@ -12,7 +12,7 @@
 #include "console/rounding.hpp"
 #include "reading/data_file.hpp"
 #include "reading/reader_footer.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "screen/effects.hpp"
 #include "screen/images/images.hpp"
 #include "screen/palette.hpp"
