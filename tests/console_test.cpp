@@ -261,6 +261,26 @@ TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
     attach_platform(headless);
 }
 
+// The time of day comes from the platform and runs on with its clock.
+TEST_F(ConsoleTest, TimeOfDayComesFromThePlatform) {
+    using namespace std::chrono_literals;
+    struct Case {
+        Clock::duration set, then_waited;
+        float seconds;
+    };
+    const Case cases[] = {
+        {0s, 0s, 0.0f},
+        {13h + 250ms, 0s, 46800.25f},
+        {13h, 1500ms, 46801.5f},
+        {23h + 59min + 59s, 2s, 1.0f},  // past midnight it starts again from 0
+    };
+    for (const auto& c : cases) {
+        headless.set_time_of_day(c.set);
+        headless.wait_until(headless.now() + c.then_waited);
+        EXPECT_EQ(seconds_since_midnight(), c.seconds) << c.seconds;
+    }
+}
+
 TEST(Random, StaysInUnitIntervalAndRepeatsForOneSeed) {
     seed_random(1234.5f);
     std::vector<float> first;

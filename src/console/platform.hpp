@@ -1,6 +1,6 @@
 // The seam between the magazine and the machine it runs on. The console owns
 // the model (cells, palette, cursor); a platform only presents it, delivers
-// DOS key codes, keeps time and makes the beep.
+// DOS key codes, keeps time (the pace and the time of day) and makes the beep.
 #pragma once
 
 #include <array>
@@ -66,6 +66,10 @@ public:
 
     virtual Clock::time_point now() = 0;
     virtual void wait_until(Clock::time_point deadline) = 0;
+
+    // The local time of day: how long since midnight. Unless a backend keeps
+    // a clock of its own, the machine's wall clock.
+    virtual Clock::duration time_of_day();
 
     // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second).
     virtual void beep(double frequency, double ticks) = 0;

@@ -1,7 +1,6 @@
 // The console's other services: time of day, random numbers, the beep, and
 // the end of the program.
 #include <chrono>
-#include <ctime>
 #include <cstring>
 #include <random>
 
@@ -15,13 +14,7 @@ std::mt19937& generator() { return detail::console_state().random_generator; }
 }  // namespace
 
 float seconds_since_midnight() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
-                              (fraction - static_cast<double>(static_cast<long long>(fraction))));
+    return static_cast<float>(std::chrono::duration<double>(platform().time_of_day()).count());
 }
 
 void seed_random(float seed) {
