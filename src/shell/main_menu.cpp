@@ -148,10 +148,7 @@ void run_main_menu() {
 void run_magazine() {
     open_binary(find_data_file(), data_file_number);
     locate(keep, keep, 0);
-    auto& state = shell_state();
-    state = ShellState{};
-    state.scroll_delay = 125;
-    state.reader_colour = 7;
+    shell_state() = start_up_shell_state();
     run_intro(0);
     choose_theme();
     run_main_menu();
