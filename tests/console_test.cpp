@@ -189,7 +189,7 @@ TEST_F(ConsoleFileTest, OutputTruncatesAndWritesCrLfLines) {
     print_to(2, "Zed", newline);
     EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n");  // on disk before close
     print_to(2, "", newline);
-    close(2);
+    close_file(2);
     EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n\r\n");
 }
 
@@ -229,7 +229,7 @@ TEST_F(ConsoleFileTest, FailuresCarryTheStandardTexts) {
 // attached platform starts from none of it.
 TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
     std::vector<float> fresh_draws;
-    for (int i = 0; i < 3; ++i) fresh_draws.push_back(random());
+    for (int i = 0; i < 3; ++i) fresh_draws.push_back(random_fraction());
 
     set_colour(14, 4);
     locate(9, 33, 0);
@@ -239,7 +239,7 @@ TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
     EXPECT_EQ(wait_key(), std::string(1, '\0'));  // the scan code stays pending
     open_output(path("left.app"), 2);
     seed_random(99.0f);
-    random();
+    random_fraction();
     delay(100);  // a deadline running 7.5 ms ahead of the old platform's clock
 
     HeadlessPlatform next;
@@ -254,7 +254,7 @@ TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
     next.type("x");
     EXPECT_EQ(wait_key(), "x");
     EXPECT_NO_THROW(open_output(path("again.app"), 2));  // number 2 is free again
-    for (float draw : fresh_draws) EXPECT_EQ(random(), draw);
+    for (float draw : fresh_draws) EXPECT_EQ(random_fraction(), draw);
     delay(100);
     ASSERT_EQ(next.waits.size(), 1U);
     EXPECT_EQ(next.waits[0], 100 * delay_tick);
@@ -285,13 +285,13 @@ TEST(Random, StaysInUnitIntervalAndRepeatsForOneSeed) {
     seed_random(1234.5f);
     std::vector<float> first;
     for (int i = 0; i < 1000; ++i) {
-        const float value = random();
+        const float value = random_fraction();
         ASSERT_GE(value, 0.0f);
         ASSERT_LT(value, 1.0f);
         first.push_back(value);
     }
     seed_random(1234.5f);
-    for (float value : first) ASSERT_EQ(random(), value);
+    for (float value : first) ASSERT_EQ(random_fraction(), value);
 }
 
 }  // namespace

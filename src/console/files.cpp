@@ -124,7 +124,7 @@ void print_to(int file_number, std::string_view text, Terminator terminator) {
     }
 }
 
-void close(int file_number) {
+void close_file(int file_number) {
     auto found = open_files().find(file_number);
     if (found == open_files().end()) return;
     const auto file = found->second;

@@ -24,7 +24,7 @@ void seed_random(float seed) {
     generator().seed(bits);
 }
 
-float random() {
+float random_fraction() {
     // 24 random bits make every float of [0, 1) with that spacing equally likely.
     return static_cast<float>(generator()() >> 8) / 16777216.0f;
 }
