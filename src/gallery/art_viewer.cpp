@@ -46,7 +46,7 @@ constexpr int help_last_row = 19;
 
 class Viewer {
 public:
-    explicit Viewer(int index) : index_(index), start_(start(index)), length_(length(index)), rows_(rows(index)) {}
+    explicit Viewer(int index) : index_(index), start_(piece_start(index)), length_(piece_length(index)), rows_(piece_rows(index)) {}
 
     ViewerExit run() {
         open();
@@ -92,13 +92,13 @@ private:
         draw_image(ReaderFrame(), 0);
         set_colour(header_colour);
         locate(artist_place.row, artist_place.column);
-        print(artist(index_));
+        print(piece_artist(index_));
         locate(title_place.row, title_place.column);
-        print(title(index_));
+        print(piece_title(index_));
         locate(rank_place.row, rank_place.column);
         print(index_, newline);
         locate(score_place.row, score_place.column);
-        print(score(index_));
+        print(piece_score(index_));
         locate(rows_place.row, rows_place.column);
         print(rows_);
         set_colour(label_colour);
