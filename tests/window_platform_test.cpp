@@ -137,7 +137,7 @@ TEST_F(WindowPlatformTest, TheWindowShowsTheCanvas) {
     window.present(model);
     const auto shown = window.shown_pixels();
     EXPECT_EQ(shown, render_model(model, {true, false}));
-    EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * vga::canvas_width + 39 * 8 + 1)], 0xFF0000u);  // a dark pixel of the shade
+    EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * vga::canvas_width + 39 * 8)], 0xFF0000u);  // the shade's dark top-left pixel
 }
 
 TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {

@@ -1,11 +1,12 @@
 // The seam between the magazine and the machine it runs on. The console owns
 // the model (cells, palette, cursor); a platform only presents it, delivers
-// DOS key codes, keeps time and makes the beep.
+// DOS key codes, keeps time (the pace and the time of day) and makes the beep.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,20 @@ public:
 
     virtual Clock::time_point now() = 0;
     virtual void wait_until(Clock::time_point deadline) = 0;
+
+    // The local time of day: how long since midnight. Unless a backend keeps
+    // a clock of its own, the machine's wall clock.
+    virtual Clock::duration time_of_day() {
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        const auto since_epoch = now.time_since_epoch();
+        const auto fraction = since_epoch - std::chrono::floor<std::chrono::seconds>(since_epoch);
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::hours(local.tm_hour) +
+                                                           std::chrono::minutes(local.tm_min) +
+                                                           std::chrono::seconds(local.tm_sec) + fraction);
+    }
 
     // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second).
     virtual void beep(double frequency, double ticks) = 0;

@@ -78,6 +78,10 @@ private:
 // --- loading ---
 
 // Dispatches on the extension: .scr, .ans or .bin.
+// The whole of an art file; an ArtError when it is missing, is not a plain
+// file (a folder, a device) or cannot be read.
+std::string read_art_file(const std::filesystem::path& path);
+
 ArtGrid load_art(const std::filesystem::path& path);
 
 // Screen text (docs/screen-format.md). `path` names the file in messages and
