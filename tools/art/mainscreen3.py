@@ -4,6 +4,7 @@ Cobalt's sermon is the half block, so his look is drawn at 80x46 pixels.
 """
 
 from compose import *
+from screens import menu_frame
 
 ROWS = 23
 COMMENT = """MainScreen3: menu look 3 by cobalt <kin>: the frozen lake.
@@ -175,8 +176,7 @@ def lake(cv):
         for px in range(x0, x1):
             cv.setpx(px, py, c)
     # the windows' light on the ice
-    for py in (34, 36, 39):
-        cv.setpx(CABIN_X + 4, py, YELLOW if py < 38 else BROWN)
+    cv.setpx(CABIN_X + 4, 34, BROWN)
 
 
 CABIN_X = 62
@@ -184,20 +184,7 @@ CABIN_X = 62
 
 def menu_box(cv):
     x0, x1, top, bottom = 3, 20, 11, 22          # 0-based cells
-    frame = LBLUE
-    for y in range(top, bottom + 1):
-        for x in range(x0 + 1, x1):
-            cv.set(x, y, " ", GREY, BLACK)
-    for x in range(x0 + 1, x1):
-        cv.set(x, top, "═", frame, BLACK)
-        cv.set(x, bottom, "═", frame, BLACK)
-    for y in range(top + 1, bottom):
-        cv.set(x0, y, "║", frame, BLACK)
-        cv.set(x1, y, "║", frame, BLACK)
-    cv.set(x0, top, "╔", frame, BLACK)
-    cv.set(x1, top, "╗", frame, BLACK)
-    cv.set(x0, bottom, "╚", frame, BLACK)
-    cv.set(x1, bottom, "╝", frame, BLACK)
+    menu_frame(cv, x0, top, x1, bottom, "╔╗╚╝═║", LBLUE)
     cv.text(x0 + 2, top, "╡ main menu ╞", LBLUE, BLACK)
     cv.text(x0 + 4, top, "main menu", LCYAN, BLACK)
     cv.text(x0 + 2, top + 1, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀", BLUE, BLACK)

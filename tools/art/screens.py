@@ -44,6 +44,21 @@ def write_screen(cv, path, name, comment, at=(1, 1), width=WIDTH):
         f.write("\n".join(out))
 
 
+def menu_frame(cv, x0, top, x1, bottom, glyphs, colour):
+    """A black box with its frame; glyphs: corners (top-left, top-right,
+    bottom-left, bottom-right), then the horizontal and the vertical line."""
+    tl, tr, bl, br, horizontal, vertical = glyphs
+    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
+    for x in range(x0 + 1, x1):
+        cv.set(x, top, horizontal, colour, 0)
+        cv.set(x, bottom, horizontal, colour, 0)
+    for y in range(top + 1, bottom):
+        cv.set(x0, y, vertical, colour, 0)
+        cv.set(x1, y, vertical, colour, 0)
+    for x, y, ch in ((x0, top, tl), (x1, top, tr), (x0, bottom, bl), (x1, bottom, br)):
+        cv.set(x, y, ch, colour, 0)
+
+
 def corner(cv, row, column, rows, columns):
     """Cells rows x columns of cv from (row, column), 1-based, as a canvas."""
     part = Canvas(rows)
