@@ -569,15 +569,18 @@ KEY_ORDER = "0123456789ABCDEF" + "ghijklmnopqrstuvwxyz" + \
     "GHIJKLMNOPQRSTUVWXYZ" + "abcdef" + "!$%&'()*+,-./:;<=>?@[\\]^_`{|}~\""
 
 
-def _norm(ch, fg, bg, bl):
-    if ch in (" ", NBSP):
+def _norm(ch, fg, bg, bl, keep_space_colours=False):
+    if ch in (" ", NBSP) and not keep_space_colours:
         return (bg, bg, False)
     if ch == FULL:
         return (fg, 0, bl)
     return (fg, bg, bl)
 
 
-def write_scr(cv, path, name=None, comment=None):
+def write_scr(cv, path, name=None, comment=None, keep_space_colours=False):
+    """Write cv as a .scr file.  Blank cells are written in their background
+    colour alone, unless keep_space_colours: screens the program prints over
+    keep a label's colours in its blank cells."""
     rows = []
     usage = {}
     for y in range(cv.h):
@@ -587,7 +590,7 @@ def write_scr(cv, path, name=None, comment=None):
             if ch not in CP437_SET:
                 raise ValueError("%s: glyph %r at %d,%d is not in cp437" %
                                  (path, ch, x, y))
-            a = _norm(ch, fg, bg, bl)
+            a = _norm(ch, fg, bg, bl, keep_space_colours)
             usage[a] = usage.get(a, 0) + 1
             row.append((ch, a))
         rows.append(row)
