@@ -123,7 +123,7 @@ void TerminalPlatform::State::show(const Model& model) {
     writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
-        blinking = has_blinking_cells(model.cells);
+        blinking = model_blinks(model);
     }
     flush();
 }

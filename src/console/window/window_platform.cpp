@@ -51,7 +51,7 @@ struct SdlDeleter {
 }
 
 bool same_picture(const Model& a, const Model& b) {
-    return a.cells == b.cells && a.dac == b.dac && a.cursor_visible == b.cursor_visible &&
+    return a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours && a.cursor_visible == b.cursor_visible &&
            (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
 }
 
@@ -109,13 +109,13 @@ struct WindowPlatform::State {
 
     BlinkPhase phase_for(const Model& model) const {
         const auto phase = blink_phase_at(now() - epoch);
-        return {!has_blinking_cells(model.cells) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+        return {!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
     }
 
     // When the picture changes by itself next: only a model that blinks or
     // shows its cursor has such a moment.
     std::optional<Clock::time_point> next_change() const {
-        if (!shown || (!shown->cursor_visible && !has_blinking_cells(shown->cells))) return std::nullopt;
+        if (!shown || (!shown->cursor_visible && !model_blinks(*shown))) return std::nullopt;
         return epoch + next_phase_change(now() - epoch);
     }
 
