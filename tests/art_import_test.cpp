@@ -146,6 +146,7 @@ TEST(AnsImport, SauceRecordAndCommentsAreNotArt) {
     EXPECT_EQ(record->title, "Test piece");
     EXPECT_EQ(record->group, "orb");
     EXPECT_EQ(record->content_size, 3u);  // "XY" and the EOF byte
+    EXPECT_EQ(record->comments, std::vector<std::string>{"drawn for prism"});
     EXPECT_FALSE(read_sauce(bytes_of("no record here")));
 }
 

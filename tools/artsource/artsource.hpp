@@ -101,6 +101,7 @@ struct Sauce {
     std::uint8_t data_type = 0, file_type = 0;
     std::uint16_t tinfo1 = 0, tinfo2 = 0, tinfo3 = 0, tinfo4 = 0;
     std::uint8_t comment_lines = 0, flags = 0;
+    std::vector<std::string> comments;  // the comment block's lines, trailing blanks cut
     std::size_t content_size = 0;  // bytes before the comment block and the record
     bool ice_colours() const { return (flags & 1) != 0; }
 };

@@ -164,7 +164,7 @@ void TerminalPlatform::State::take_keys() {
     }
 }
 
-std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(TerminalSetup setup) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ConsoleFailure(std::string("Prism needs a terminal to run in, and there is none here (/dev/tty: ") +
@@ -173,7 +173,6 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
         ::close(fd);
         throw ConsoleFailure("Prism needs a terminal to run in: /dev/tty is no terminal");
     }
-    TerminalSetup setup;
     setup.input_fd = setup.output_fd = fd;
     setup.owns_fds = true;
     return std::make_unique<TerminalPlatform>(std::move(setup));

@@ -34,6 +34,9 @@ struct TerminalSetup {
     // else COLORTERM and TERM decide.
     std::optional<terminal::ColourMode> colour_mode;
     std::optional<bool> utf8;             // when empty: the locale decides
+    // Without UTF-8: the terminal shows every byte 128-255 as its CP437
+    // glyph (a BBS terminal), so 128-159 need no stand-ins.
+    bool cp437_terminal = false;
     std::string terminal_name;            // for libtermkey; when empty, $TERM
     bool handle_signals = true;           // restore on SIGINT, SIGTERM, crashes; SIGWINCH
     std::function<Clock::time_point()> clock;  // when empty, the steady clock
@@ -45,8 +48,9 @@ class TerminalPlatform : public Platform {
 public:
     // Takes over the controlling terminal; throws ConsoleFailure with a clear
     // message when there is none. The terminal is restored by the destructor
-    // and on every signal that ends the program.
-    static std::unique_ptr<TerminalPlatform> open();
+    // and on every signal that ends the program. The setup's descriptors are
+    // the terminal's own; its other settings are kept.
+    static std::unique_ptr<TerminalPlatform> open(TerminalSetup setup = {});
 
     explicit TerminalPlatform(TerminalSetup setup);
     ~TerminalPlatform() override;
