@@ -6,36 +6,13 @@
 #include <string>
 
 #include "artsource/artsource.hpp"
+#include "sauce_record.hpp"
 
 namespace prism::art {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
-// The end of a file as editors write it: EOF byte, comment block, record.
-std::string sauce(std::uint16_t tinfo1 = 80, std::uint8_t flags = 0, std::uint8_t data_type = 1, std::uint8_t file_type = 1,
-                  const std::vector<std::string>& comments = {}) {
-    std::string out = "\x1A";
-    if (!comments.empty()) {
-        out += "COMNT";
-        for (const std::string& line : comments) out += line + std::string(64 - line.size(), ' ');
-    }
-    std::string record = "SAUCE00";
-    record += "Test piece" + std::string(25, ' ');
-    record += "rw" + std::string(18, ' ');
-    record += "orb" + std::string(17, ' ');
-    record += "19950101";
-    record += std::string(4, '\0');  // file size
-    record += static_cast<char>(data_type);
-    record += static_cast<char>(file_type);
-    record += static_cast<char>(tinfo1 & 0xFF);
-    record += static_cast<char>(tinfo1 >> 8);
-    record += std::string(6, '\0');  // tinfo2-4
-    record += static_cast<char>(comments.size());
-    record += static_cast<char>(flags);
-    record += std::string(22, '\0');
-    return out + record;
-}
+using testing::bytes_of;
+using testing::sauce;
 
 ArtGrid ans(std::string_view text) { return import_ans(bytes_of(text), "piece.ans"); }
 
@@ -163,6 +140,25 @@ TEST(AnsImport, IceColoursMakeTheHighBitABrightBackground) {
     EXPECT_NE(to_ansi(ice).find("\x1b[0;38;2;170;170;170;48;2;255;85;85m"), std::string::npos);
     // PabloDraw's mode switch turns iCE on inside the art as well.
     EXPECT_TRUE(ans("\x1b[?33hA").ice_colours);
+}
+
+TEST(AnsImport, CellsThatNeedIceAreCountedForTheWarning) {
+    const struct {
+        const char* what;
+        std::string text;
+        int cells;
+    } cases[] = {
+        {"blink without iCE needs nothing", "\x1b[5;41mAB", 0},
+        {"iCE without a high bit needs nothing", "\x1b[?33h\x1b[41mAB", 0},
+        {"iCE and two high bits", "\x1b[?33h\x1b[5;41mAB\x1b[0mC", 2},
+    };
+    for (const auto& c : cases) {
+        const ArtGrid grid = ans(c.text);
+        EXPECT_EQ(cells_needing_ice(grid), c.cells) << c.what;
+        EXPECT_EQ(ice_warning(grid, "prism.dat").empty(), c.cells == 0) << c.what;
+    }
+    EXPECT_EQ(ice_warning(ans("\x1b[?33h\x1b[5mA"), "prism.dat"),
+              "piece.ans: iCE colours cannot travel into prism.dat: 1 cell with a bright background will blink on a dark one instead");
 }
 
 TEST(AnsImport, ArtWiderThanTheScreenIsRefused) {

@@ -98,6 +98,9 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case scale: line.scale = scale_of(optarg); break;
         case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
         default: {
+            const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
+            if (optopt != 0 && raw.starts_with("--") && raw.find('=') != std::string::npos)
+                throw CommandLineError(written_option(argv, optind) + " takes no value");
             std::string option = optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : written_option(argv, optind);
             throw CommandLineError("unknown option " + option);
         }

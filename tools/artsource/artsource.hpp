@@ -109,6 +109,14 @@ std::optional<Sauce> read_sauce(std::span<const std::uint8_t> bytes);
 
 // --- checking and crunching ---
 
+// With iCE colours, how many written cells have attribute bit 7: the cells
+// whose bright background is lost (they blink instead) wherever the art goes
+// without its flag, as crunched images and prism.dat's rows do. 0 otherwise.
+int cells_needing_ice(const ArtGrid& grid);
+// The warning for that, naming the file; empty when no cell needs iCE.
+// `where` says where the art is going ("a crunched image").
+std::string ice_warning(const ArtGrid& grid, std::string_view where);
+
 // The image's place in the screen buffer: (row-1)*160 + (column-1)*2.
 int image_offset(const ArtGrid& grid);
 
