@@ -150,4 +150,11 @@ std::vector<ScreenRow> to_screen_rows(const ArtGrid& grid);
 // written show as plain spaces.
 std::string to_ansi(const ArtGrid& grid);
 
+// The grid as the scene's editors save ANSI art: CP437 bytes, 16-colour SGR,
+// rows of the full width wrapping by themselves (shorter rows end in CR LF),
+// SUB and a SAUCE record with `record`'s title, author, group and date, the
+// width and the iCE flag. Cells not written are black spaces; the five bytes
+// the format keeps for itself (TAB, LF, CR, SUB, ESC) are written as spaces.
+std::string to_ans_file(const ArtGrid& grid, const Sauce& record);
+
 }  // namespace prism::art

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
+#include "console/vga/png_file.hpp"
 #include "console/window/window_keys.hpp"
 
 namespace prism {
@@ -170,6 +172,10 @@ struct WindowPlatform::State {
                 if (!event.key.repeat) set_fullscreen(!fullscreen);
                 break;
             }
+            if (is_screenshot_key(key, modifiers)) {
+                if (!event.key.repeat) save_screenshot();
+                break;
+            }
             auto dos_key = dos_key_of_press(key, modifiers);
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
@@ -183,6 +189,29 @@ struct WindowPlatform::State {
             break;
         default: break;
         }
+    }
+
+    std::filesystem::path save_screenshot() {
+        if (!shown) return {};
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "prism-%Y%m%d-%H%M%S", &local);
+        std::filesystem::path path;
+        for (int attempt = 1;; ++attempt) {
+            path = setup.screenshot_folder / (std::string(stamp) + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".png");
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) break;
+        }
+        try {
+            write_screen_png(path, *shown);
+        } catch (const PngError& e) {
+            std::cerr << "prism-window: " << e.what() << "\n";
+            return {};
+        }
+        std::cout << "prism-window: saved " << path.string() << "\n" << std::flush;
+        return path;
     }
 
     void pump() {
@@ -309,6 +338,8 @@ bool WindowPlatform::fullscreen() const { return state_->fullscreen; }
 void WindowPlatform::toggle_fullscreen() { state_->set_fullscreen(!state_->fullscreen); }
 
 int WindowPlatform::frames_drawn() const { return state_->frames; }
+
+std::filesystem::path WindowPlatform::save_screenshot() { return state_->save_screenshot(); }
 
 std::vector<Pixel> WindowPlatform::shown_pixels() {
     auto& s = *state_;
