@@ -24,7 +24,7 @@ constexpr const char* closing_hint = "Press any key, or close the window, to lea
 // to leave, and waits for a key or the close button.
 void keep_the_credits() {
     const int row = std::min(cursor_row() + 1, screen_rows);
-    set_colour(8, 0);
+    set_colour(7, 0);
     locate(row, 1, 0);
     print(closing_hint);
     try {

@@ -81,6 +81,8 @@ TEST(AnsImport, RowsAndTabsAsTheReferenceRendererLaysThemOut) {
         {"two full rows then CR LF", full + full + "\r\nb", {full, full, "", "b"}},
         {"a full row at the end adds no row", full + "\r\n", {full}},
         {"up after a full row reaches the row just filled", full + "\x1b[Ab", {"b" + full.substr(1)}},
+        {"forward past the row's end: the next character wraps", "a\x1b[100Cb", {"a", "b"}},
+        {"forward to the last column stays on the row", "a\x1b[78Cb", {"a" + std::string(78, ' ') + "b"}},
         {"a tab moves 8 columns on", "a\tb", {"a        b"}},
         {"a tab at column 1 reaches column 9", "\tb", {"        b"}},
         {"two tabs", "\t\tb", {std::string(16, ' ') + "b"}},

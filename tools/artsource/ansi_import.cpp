@@ -95,6 +95,7 @@ private:
     }
 
     void put(std::uint8_t character) {
+        if (column_ >= grid_.width) next_row();
         if (row_ >= max_rows) throw ArtError(file_, 0, 0, "the art runs past " + std::to_string(max_rows) + " rows");
         grid_.ensure_rows(row_ + 1, RowOrigin{file_, 0, 1});
         grid_.cell(row_, column_) = ArtCell{character, pen_.attribute(), true};
@@ -153,7 +154,8 @@ private:
         case 'm': select_graphic_rendition(p, count); return;
         case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
         case 'B': row_ = std::min(max_rows, row_ + arg(0, 1)); break;
-        case 'C': column_ = std::min(grid_.width - 1, column_ + arg(0, 1)); break;
+        // Forward stops just past the last column: the next character wraps.
+        case 'C': column_ = std::min(grid_.width, column_ + arg(0, 1)); break;
         case 'D': column_ = std::max(0, column_ - arg(0, 1)); break;
         case 'H':
         case 'f':

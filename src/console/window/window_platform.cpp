@@ -4,9 +4,12 @@
 #include "console/window/window_platform.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <iostream>
@@ -41,6 +44,31 @@ constexpr Uint16 audio_buffer_samples = 512;  // about 12 ms: a click is heard w
 // Below this the wait sleeps instead of asking SDL, whose timeouts are
 // whole milliseconds; delay ticks are far shorter.
 constexpr auto shortest_event_wait = std::chrono::milliseconds(2);
+
+// The sound libraries under SDL (ALSA's above all) report a machine without
+// a sound device on stderr, line after line. No sound only means a silent
+// beep, so their stderr goes to /dev/null while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -221,6 +249,7 @@ struct WindowPlatform::State {
 
     void open_audio() {
         audio_tried = true;
+        const QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the beep stays silent
         SDL_AudioSpec wanted{};
         wanted.freq = sample_rate;
