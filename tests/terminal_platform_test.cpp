@@ -56,6 +56,22 @@ std::string read_available(int fd) {
     return out;
 }
 
+// Bytes as text for a failure message: control and high bytes in hex.
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= ' ' && byte < 127) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 Model text_screen(std::string_view text, std::uint8_t attribute, int row = 1) {
     Model model;
     model.dac = standard_dac();
@@ -155,6 +171,71 @@ TEST_F(TerminalPlatformTest, KeysArriveAsDosKeysAndPollingNeverWaits) {
     EXPECT_EQ(platform.poll_key(), key::escape);
 }
 
+
+// Whatever a terminal, a paste or a remote peer sends, the reader goes on:
+// sequences libtermkey misreads (it crashed on an intermediate byte and made
+// keys of uninitialised memory on a missing number) give no key, and the
+// keys around them still arrive. Each case is sent in the pieces given, with
+// a poll between them, then the reader's wait is let run out.
+TEST_F(TerminalPlatformTest, AnyBytesFromTheTerminalAreSafe) {
+    const std::string many_digits(300, '7');
+    struct Case {
+        std::vector<std::string_view> pieces;
+        std::vector<std::string_view> keys;
+    };
+    const Case cases[] = {
+        // intermediate bytes
+        {{"\x1b[ A"}, {}}, {{"\x1b[!A"}, {}}, {{"\x1b[5 A"}, {}}, {{"\x1b[ B"}, {}}, {{"\x1b[ H"}, {}},
+        {{"\x1b[ P"}, {}}, {{"\x1b[ Z"}, {}}, {{"\x1b[1$~"}, {}}, {{"\x9b#H"}, {}}, {{"\x9b#", "H"}, {}},
+        // private markers and missing numbers
+        {{"\x1b[?C"}, {}}, {{"\x1b[;u"}, {}}, {{"\x1b[;5u"}, {}}, {{"\x1b[u"}, {}}, {{"\x1b[~"}, {}},
+        {{"\x1b[?~"}, {}}, {{"\x1b[<0;1;1M"}, {}}, {{"\x1b[>1~"}, {}},
+        // split anywhere
+        {{"\x1b", "[", " ", "A"}, {}}, {{"\x1b[", "5 A"}, {}}, {{"\x1b[;", "u"}, {}},
+        // with Esc bytes in front, or another sequence between Esc and "["
+        {{"\x1b\x1b[ A"}, {}}, {{"\x1b\x1b\x1b[ A"}, {}}, {{"\x1b\x9b#H"}, {}}, {{"\x1b\x1b[ A[ A"}, {"[", " ", "A"}},
+        {{"\x1b\x80[ A"}, {"[", " ", "A"}}, {{"\x8f\x1b[ A"}, {}}, {{"\x1b\xc3[ A"}, {"[", " ", "A"}},
+        // broken off by a control byte or another sequence, which still count
+        {{"\x1b[1\r"}, {key::enter}}, {{"\x1b[5\x1b[A"}, {key::up}}, {{"\x1b[ \x1b[B"}, {key::down}},
+        // endless parameters, a cut-off sequence, a mouse report, broken UTF-8
+        {{"\x1b[", many_digits, many_digits, "A"}, {}}, {{"\x1b[1;"}, {}}, {{"\x1b[M !!"}, {}}, {{"\x1b[M", " !"}, {}},
+        {{"\xc3("}, {"("}}, {{"\xe2\x96"}, {}}, {{"\xff\xfe\x80"}, {}},
+        // keys all the same
+        {{"\x1b[1;5C"}, {key::right}}, {{"\x9b" "A"}, {key::up}}, {{"\x1b\x1b[A"}, {key::up}}, {{"\x8fP"}, {key::f1}},
+        {{"\xe2\x96", "\x91"}, {"\xb0"}}, {{"\x1b", "[A"}, {key::up}}, {{"\x1b[27u"}, {key::escape}},
+        {{"\x1b"}, {key::escape}}, {{"\x1b\x1b"}, {key::escape}},
+    };
+    auto& platform = start(ColourMode::ansi16);
+    const auto take_all = [&](std::vector<std::string>& keys) {
+        for (auto key = platform.poll_key(); !key.empty(); key = platform.poll_key()) keys.push_back(key);
+    };
+    for (const auto& [pieces, expected] : cases) {
+        std::string shown;
+        std::vector<std::string> keys;
+        for (const auto piece : pieces) {
+            shown += escaped(piece) + " | ";
+            type(piece);
+            take_all(keys);
+        }
+        now_ += 1s;
+        take_all(keys);
+        type("z");
+        take_all(keys);
+        std::vector<std::string> wanted(expected.begin(), expected.end());
+        wanted.emplace_back("z");
+        EXPECT_EQ(keys, wanted) << shown;
+        // A lone Esc after the wait is the Esc key; a "[" that follows it
+        // is a key of its own.
+        type("\x1b");
+        take_all(keys);
+        now_ += 1s;
+        keys.clear();
+        take_all(keys);
+        type("[ A");
+        take_all(keys);
+        EXPECT_EQ(keys, (std::vector<std::string>{std::string(key::escape), "[", " ", "A"})) << shown;
+    }
+}
 TEST_F(TerminalPlatformTest, WaitForInputReturnsWithTheKey) {
     auto& platform = start(ColourMode::ansi16, true);
     platform.present(text_screen("Press any key", 0x07));
