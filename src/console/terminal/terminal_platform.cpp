@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
-#include <thread>
 
 #include "console/console.hpp"
 #include "console/terminal/palette_query.hpp"
@@ -28,6 +27,7 @@ using namespace terminal;
 
 namespace {
 constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C: raw mode hands it over as a key
+constexpr std::string_view suspend_key = "\x1a";    // Ctrl-Z, likewise
 constexpr int interrupted_status = 128 + SIGINT;
 constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // While the screen does not fit, the size is looked at this often even
@@ -46,6 +46,12 @@ int milliseconds_until(Clock::time_point from, Clock::time_point to) {
     if (to <= from) return 0;
     // Rounded up, so the wake-up is never early.
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(to - from).count());
+}
+
+timespec timespec_of(Clock::duration span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 }  // namespace
 
@@ -73,7 +79,9 @@ struct TerminalPlatform::State {
     void flush();
     void show(const Model& model);
     bool read_input(int timeout_ms);
+    bool read_input(const timespec* timeout);
     void take_keys();
+    void repaint_if_taken_back();
 };
 
 TerminalPlatform::State::~State() {
@@ -128,6 +136,7 @@ void TerminalPlatform::State::flush() {
 }
 
 void TerminalPlatform::State::show(const Model& model) {
+    if (session->take_repaint()) writer->invalidate();
     writer->present(model, size(), blink_visible(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
@@ -139,8 +148,15 @@ void TerminalPlatform::State::show(const Model& model) {
 // Reads what the terminal has sent, waiting at most `timeout_ms` (-1: no
 // limit) for it or for the wake-up pipe. True when something woke it.
 bool TerminalPlatform::State::read_input(int timeout_ms) {
+    if (timeout_ms < 0) return read_input(nullptr);
+    const auto timeout = timespec_of(std::chrono::milliseconds(timeout_ms));
+    return read_input(&timeout);
+}
+
+bool TerminalPlatform::State::read_input(const timespec* timeout) {
     std::array<pollfd, 2> watched{{{setup.input_fd, POLLIN, 0}, {session->wake_fd(), POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+    const int ready = ::ppoll(watched.data(), watched.size(), timeout, nullptr);
+    repaint_if_taken_back();
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
     if (watched[1].revents & POLLIN) session->drain_wake();
@@ -155,9 +171,18 @@ bool TerminalPlatform::State::read_input(int timeout_ms) {
     return true;
 }
 
+// After a stop the screen is drawn afresh at once, not at the next frame.
+void TerminalPlatform::State::repaint_if_taken_back() {
+    if (last_model && session->take_repaint()) {
+        writer->invalidate();
+        show(*last_model);
+    }
+}
+
 // Every whole key libtermkey has, into the queue. Ctrl-C ends the program
 // the way it ends any other: the SIGINT handler restores the terminal and
-// the signal's default action follows.
+// the signal's default action follows. Ctrl-Z suspends it the same way,
+// when the signals are ours.
 void TerminalPlatform::State::take_keys() {
     for (;;) {
         auto key = reader->next_key(now());
@@ -167,6 +192,12 @@ void TerminalPlatform::State::take_keys() {
             ::raise(SIGINT);
             // Still here: SIGINT is ignored or caught elsewhere. End anyway.
             throw ProgramEnd{interrupted_status};
+        }
+        if (key == suspend_key && setup.handle_signals) {
+            flush();
+            ::raise(SIGTSTP);
+            repaint_if_taken_back();
+            continue;
         }
         keys.push_back(std::move(key));
     }
@@ -252,9 +283,20 @@ void TerminalPlatform::wait_for_input() {
 
 Clock::time_point TerminalPlatform::now() { return state_->now(); }
 
+// Input is read while waiting, so that Ctrl-C (and Ctrl-Z) act at once;
+// the keys wait in the queue. The wait runs on the steady clock for as
+// long as the platform's clock has left to the deadline.
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
-    state_->flush();
-    std::this_thread::sleep_until(deadline);
+    auto& s = *state_;
+    s.flush();
+    const auto end = Clock::now() + (deadline - s.now());
+    for (;;) {
+        s.take_keys();
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        const auto timeout = timespec_of(left);
+        s.read_input(&timeout);
+    }
 }
 
 void TerminalPlatform::beep(double frequency, double ticks) {
