@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -107,7 +108,8 @@ protected:
         setup.output_fd = output_;
         setup.size = [this] { return size_; };
         setup.colour_mode = mode;
-        setup.utf8 = true;
+        setup.utf8 = utf8_;
+        setup.cp437_terminal = cp437_terminal_;
         setup.terminal_name = "xterm";
         setup.handle_signals = false;
         if (!real_clock) setup.clock = [this] { return now_; };
@@ -132,6 +134,7 @@ protected:
     int input_[2] = {-1, -1};
     std::size_t read_offset_ = 0;
     TerminalSize size_{80, 25};
+    bool utf8_ = true, cp437_terminal_ = false;
     Clock::time_point now_ = Clock::time_point{} + 10h;
     std::unique_ptr<TerminalPlatform> platform_;
 };
@@ -174,6 +177,29 @@ TEST_F(TerminalPlatformTest, KeysArriveAsDosKeysAndPollingNeverWaits) {
     EXPECT_EQ(platform.poll_key(), key::escape);
 }
 
+
+// Without UTF-8 the screen goes out as CP437 bytes, but the accented
+// letters 128-159 are C1 controls to most such terminals (¢ is CSI, ¥ OSC):
+// they go out as plain letters, unless the terminal is said to show CP437.
+TEST_F(TerminalPlatformTest, WithoutUtf8NoGlyphIsAControlCode) {
+    utf8_ = false;
+    for (const bool shows_cp437 : {false, true}) {
+        cp437_terminal_ = shows_cp437;
+        auto& platform = start(ColourMode::ansi16);
+        platform.present(text_screen("\x9b" "2J\x9d" "0;owned\x07\x9c\x1b[", 0x07));
+        const auto sent = written();
+        const auto c1_at = std::find_if(sent.begin(), sent.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0x80 && byte < 0xa0;
+        });
+        EXPECT_EQ(c1_at != sent.end(), shows_cp437) << escaped(sent);
+        EXPECT_EQ(sent.find("\x07"), std::string::npos);
+        EXPECT_NE(sent.find(shows_cp437 ? "\x9b" "2J\x9d" "0;owned\xf9\x9c<[" : "c2JY0;owned\xf9L<["), std::string::npos)
+            << escaped(sent);
+        platform_.reset();
+        written();
+    }
+}
 
 // Whatever a terminal, a paste or a remote peer sends, the reader goes on:
 // sequences libtermkey misreads (it crashed on an intermediate byte and made

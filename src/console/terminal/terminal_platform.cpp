@@ -233,7 +233,10 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     } else {
         s.mode = colour_mode_of(environment);
     }
-    s.writer = std::make_unique<FrameWriter>(s.mode, s.utf8 ? GlyphEncoding::utf8 : GlyphEncoding::cp437);
+    const auto encoding = s.utf8                    ? GlyphEncoding::utf8
+                          : s.setup.cp437_terminal ? GlyphEncoding::cp437_raw
+                                                   : GlyphEncoding::cp437;
+    s.writer = std::make_unique<FrameWriter>(s.mode, encoding);
     s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
                                            s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
     s.epoch = s.now();
@@ -314,6 +317,7 @@ void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_st
 
 ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
+GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
 
 }  // namespace prism
