@@ -693,6 +693,21 @@ TEST_F(TerminalJobControlTest, StopRestoresTheTerminalAndContinueRepaintsIt) {
     EXPECT_FALSE(raw());
 }
 
+TEST(TerminalOpen, DumbTerminalIsRefusedClearly) {
+    EXPECT_EXIT(
+        {
+            ::setenv("TERM", "dumb", 1);
+            try {
+                auto platform = TerminalPlatform::open();
+            } catch (const ConsoleFailure& failure) {
+                std::fprintf(stderr, "%s\n", failure.what());
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "TERM=dumb. cannot show the magazine");
+}
+
 TEST(TerminalOpen, WithoutAControllingTerminalOpenFailsClearly) {
     EXPECT_EXIT(
         {

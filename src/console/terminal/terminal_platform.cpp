@@ -204,6 +204,10 @@ void TerminalPlatform::State::take_keys() {
 }
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
+    // A terminal that says it has no cursor movement would show the escape
+    // sequences as text.
+    if (Environment::of_process().term == "dumb")
+        throw ConsoleFailure("this terminal (TERM=dumb) cannot show the magazine: Prism needs a full-screen terminal");
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ConsoleFailure(std::string("Prism needs a terminal to run in, and there is none here (/dev/tty: ") +
