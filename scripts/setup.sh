@@ -3,8 +3,16 @@
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtermkey-dev libvterm-dev clang libclang-rt-14-dev libsdl2-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
+          libtermkey-dev libvterm-dev clang libsdl2-dev)
+# The fuzzers need clang's libFuzzer runtime, packaged per clang version:
+# the one that goes with the distribution's clang.
+if command -v apt-cache >/dev/null 2>&1; then
+  clang_version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+  if [ -n "$clang_version" ]; then
+    packages+=("libclang-rt-$clang_version-dev")
+  fi
+fi
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then

@@ -14,9 +14,10 @@
 #include <cstring>
 #include <deque>
 
+#include "console/bios_keys.hpp"
 #include "console/console.hpp"
+#include "console/keys.hpp"
 #include "console/terminal/palette_query.hpp"
-#include "console/terminal/terminal_blink.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_session.hpp"
@@ -26,21 +27,11 @@ namespace prism {
 using namespace terminal;
 
 namespace {
-constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C: raw mode hands it over as a key
-constexpr std::string_view suspend_key = "\x1a";    // Ctrl-Z, likewise
-constexpr int interrupted_status = 128 + SIGINT;
 constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // While the screen does not fit, the size is looked at this often even
 // without a SIGWINCH (when signals are not ours to handle).
 constexpr auto size_check_interval = std::chrono::milliseconds(500);
 constexpr std::size_t read_chunk = 4096;
-constexpr std::uint8_t blink_bit = 0x80;
-
-bool has_blinking_cells(const Model& model) {
-    for (std::size_t attribute = 1; attribute < model.cells.size(); attribute += 2)
-        if (model.cells[attribute] & blink_bit) return true;
-    return false;
-}
 
 int milliseconds_until(Clock::time_point from, Clock::time_point to) {
     if (to <= from) return 0;
@@ -137,10 +128,10 @@ void TerminalPlatform::State::flush() {
 
 void TerminalPlatform::State::show(const Model& model) {
     if (session->take_repaint()) writer->invalidate();
-    writer->present(model, size(), blink_visible(now() - epoch), pending);
+    writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
-        blinking = has_blinking_cells(model);
+        blinking = has_blinking_cells(model.cells);
     }
     flush();
 }
@@ -187,13 +178,13 @@ void TerminalPlatform::State::take_keys() {
     for (;;) {
         auto key = reader->next_key(now());
         if (key.empty()) return;
-        if (key == interrupt_key) {
+        if (key == key::interrupt) {  // raw mode hands Ctrl-C over as a key
             flush();
             ::raise(SIGINT);
-            // Still here: SIGINT is ignored or caught elsewhere. End anyway.
-            throw ProgramEnd{interrupted_status};
+            // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
+            throw TerminalInterrupted{};
         }
-        if (key == suspend_key && setup.handle_signals) {
+        if (key == key::suspend && setup.handle_signals) {  // Ctrl-Z, likewise
             flush();
             ::raise(SIGTSTP);
             repaint_if_taken_back();
