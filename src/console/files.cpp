@@ -18,6 +18,7 @@ namespace {
 struct OpenFile {
     int descriptor = -1;
     bool output = false;
+    std::string name;
 };
 
 std::map<int, OpenFile>& open_files() {
@@ -73,7 +74,7 @@ void open_binary(const std::string& name, int file_number) {
     if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) fail_from_errno(errno);
-    open_files()[file_number] = OpenFile{descriptor, false};
+    open_files()[file_number] = OpenFile{descriptor, false, name};
 }
 
 void read_at(int file_number, long position, std::span<char> buffer) {
@@ -110,7 +111,7 @@ void open_output(const std::string& name, int file_number) {
         ::close(descriptor);
         fail_from_errno(error);
     }
-    open_files()[file_number] = OpenFile{descriptor, true};
+    open_files()[file_number] = OpenFile{descriptor, true, name};
 }
 
 void print_to(int file_number, std::string_view text, Terminator terminator) {
@@ -137,6 +138,7 @@ void close(int file_number) {
     const auto file = found->second;
     open_files().erase(found);
     if (::close(file.descriptor) != 0 && file.output) fail_from_errno(errno);
+    if (file.output) platform().output_closed(file.name);
 }
 
 void close_all_files() {

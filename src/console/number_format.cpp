@@ -2,10 +2,32 @@
 // trailing space, and the "#" picture format.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "console/console.hpp"
+#include "console/shortest_float.hpp"
 
 namespace prism {
+
+std::string shortest_float_text_by_printf(float value) {
+    constexpr int float_digits = 9;  // enough for every float to read back
+    char buffer[48];
+    for (int precision = 1;; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
+        if (precision >= float_digits || std::strtof(buffer, nullptr) == value) return buffer;
+    }
+}
+
+std::string shortest_float_text(float value) {
+#if defined(__EMSCRIPTEN__)
+    return shortest_float_text_by_printf(value);
+#else
+    char buffer[48];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
+    return std::string(buffer, result.ptr);
+#endif
+}
 
 std::string format_number(double number) {
     // Numbers are single precision in the magazine's world: print the
@@ -17,9 +39,7 @@ std::string format_number(double number) {
     if (magnitude == std::floor(magnitude) && magnitude < 1e9f) {
         digits = std::to_string(static_cast<long long>(magnitude));
     } else {
-        char buffer[48];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::general);
-        digits.assign(buffer, result.ptr);
+        digits = shortest_float_text(magnitude);
         if (digits.starts_with("0.")) digits.erase(0, 1);
     }
     return (value < 0 ? "-" : " ") + digits + " ";
