@@ -1,9 +1,11 @@
 // The console's number formats: the print format with its sign column and
 // trailing space, and the "#" picture format.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.hpp"
 #include "console/shortest_float.hpp"
@@ -11,12 +13,22 @@
 namespace prism {
 
 std::string shortest_float_text_by_printf(float value) {
-    constexpr int float_digits = 9;  // enough for every float to read back
-    char buffer[48];
-    for (int precision = 1;; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-        if (precision >= float_digits || std::strtof(buffer, nullptr) == value) return buffer;
+    // The fewest significant digits that read back as the same float...
+    constexpr int float_digits = 9;  // enough for every float
+    char buffer[64];
+    int digits = 1;
+    for (; digits < float_digits; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
     }
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    // ...written as %g writes them at its default precision: in scientific
+    // form below 1e-4 and from 1e6 on, else as a plain decimal.
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    constexpr int smallest_plain_exponent = -4, first_scientific_exponent = 6;
+    if (exponent >= smallest_plain_exponent && exponent < first_scientific_exponent)
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    return buffer;
 }
 
 std::string shortest_float_text(float value) {

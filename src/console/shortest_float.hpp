@@ -10,7 +10,8 @@ namespace prism {
 
 std::string shortest_float_text(float value);
 
-// The printf way: the smallest %g precision whose text reads back equal.
+// The printf way: the fewest digits that read back equal, laid out as %g
+// lays them out at its default precision.
 std::string shortest_float_text_by_printf(float value);
 
 }  // namespace prism
