@@ -9,5 +9,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRISM_SANITIZE=
   -DPRISM_WEB_SITE="$root/build-web" >/dev/null
 cmake --build "$build" -- -j"$(nproc)"
 # The page takes its build tools and prism.dat from the build above.
-bash "$root/scripts/web.sh" --host "$build"
+bash "$root/scripts/web.sh" --host "$build" --strict
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

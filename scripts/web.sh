@@ -4,16 +4,19 @@
 # prism.dat. The folder is a static site: serve it with any web server, e.g.
 #   python3 -m http.server -d build-web
 #
-#   bash scripts/web.sh [--host BUILD]
+#   bash scripts/web.sh [--host BUILD] [--strict]
 # --host takes the build machine's tools and prism.dat from an existing
-# native build folder (scripts/test.sh passes its own) instead of making one.
+# native build folder (scripts/test.sh passes its own) instead of making one;
+# --strict treats warnings as errors, as the tests do.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 host=""
+werror=OFF
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host="$(cd "$2" && pwd)"; shift 2 ;;
-    *) echo "usage: bash scripts/web.sh [--host NATIVE_BUILD_FOLDER]" >&2; exit 2 ;;
+    --strict) werror=ON; shift ;;
+    *) echo "usage: bash scripts/web.sh [--host NATIVE_BUILD_FOLDER] [--strict]" >&2; exit 2 ;;
   esac
 done
 
@@ -25,13 +28,14 @@ site="$root/build-web"
 objects="$root/build-web-objects"
 log="$objects/build.log"
 mkdir -p "$objects"
+: >"$log"
 
 # The tools run here while the page is built, so they are built for here.
 if [ -z "$host" ]; then
   host="$root/build-web-host"
   echo "prism: building the native tools (log in build-web-objects/build.log)..." >&2
   if ! { cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRISM_TESTS=OFF -DPRISM_BENCH=OFF &&
-         cmake --build "$host" --target prism-crunch prism-font-compile prism_data -- -j"$(nproc)"; } >"$log" 2>&1; then
+         cmake --build "$host" --target prism-crunch prism-font-compile prism_data -- -j"$(nproc)"; } >>"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "prism: the native build failed; the whole log is in $log" >&2
     exit 1
@@ -50,7 +54,7 @@ done
 
 echo "prism: compiling the page (log in build-web-objects/build.log)..." >&2
 if ! { emcmake cmake -S "$root" -B "$objects/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DPRISM_TESTS=OFF -DPRISM_BENCH=OFF -DPRISM_HOST_TOOLS="$tools" &&
+         -DPRISM_TESTS=OFF -DPRISM_BENCH=OFF -DPRISM_WERROR="$werror" -DPRISM_HOST_TOOLS="$tools" &&
        cmake --build "$objects/cmake" --target prism-web -- -j"$(nproc)"; } >>"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "prism: the web build failed; the whole log is in $log" >&2
