@@ -7,8 +7,16 @@ set -euo pipefail
 #   bash scripts/setup.sh --web        and emscripten, for the web page
 #   bash scripts/setup.sh --web-tests  and Chromium and puppeteer-core, to test the page
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtermkey-dev libvterm-dev clang libclang-rt-14-dev libsdl2-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
+          libtermkey-dev libvterm-dev clang libsdl2-dev)
+# The fuzzers need clang's libFuzzer runtime, packaged per clang version:
+# the one that goes with the distribution's clang.
+if command -v apt-cache >/dev/null 2>&1; then
+  clang_version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+  if [ -n "$clang_version" ]; then
+    packages+=("libclang-rt-$clang_version-dev")
+  fi
+fi
 web_tests=false
 case "${1:-}" in
   "") ;;

@@ -25,6 +25,8 @@ int main() {
     } catch (const ProgramEnd& end) {
         status = end.status;
         leave_credits = true;
+    } catch (const TerminalInterrupted& interrupted) {
+        status = interrupted.status;  // an interrupt leaves no credits
     } catch (...) {
         const auto report = report_current_failure();
         failure = report.text;

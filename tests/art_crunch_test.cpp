@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "art_required.hpp"
 #include "artsource/artsource.hpp"
 #include "screen/image.hpp"
 #include "screen_fixture.hpp"
@@ -157,7 +158,7 @@ protected:
 
 TEST_F(CrunchRoundTrip, EveryScreenOfTheIssue) {
     const auto files = files_in(std::filesystem::path(PRISM_SOURCE_DIR) / "art");
-    if (files.empty()) GTEST_SKIP() << "no art in art/ yet";
+    if (files.empty()) PRISM_ART_MISSING("no art in art/");
     for (const auto& file : files) expect_round_trip(file);
 }
 

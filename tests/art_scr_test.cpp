@@ -153,6 +153,10 @@ TEST_F(ScrCrop, OwnAtMovesTheCrop) {
 TEST_F(ScrCrop, FaultsPointIntoTheRightFile) {
     write("Missing.scr", "crop Nowhere.scr 1 1 1 1\n");
     write("Loop.scr", "crop Loop.scr 1 1 1 1\n");
+    std::filesystem::create_directory(path("Folder.scr"));
+    std::filesystem::create_directory(path("Folder.bin"));
+    write("OfFolder.scr", "crop Folder.scr 1 1 1 1\n");
+    write("OfBinFolder.scr", "crop Folder.bin 1 1 1 1\n");
     write("Broken.scr", "at 1 1\nlegend\nA 7 0\nglyphs\nab\ncolours\nA?\n");
     write("OfBroken.scr", "crop Broken.scr 1 1 1 2\n");
     // Main.scr starts at column 3, so column 2 of the crop is not written
@@ -166,6 +170,8 @@ TEST_F(ScrCrop, FaultsPointIntoTheRightFile) {
     } cases[] = {
         {"Missing.scr", "Missing.scr", 1, "cannot open the crop source"},
         {"Loop.scr", "Loop.scr", 1, "nested too deep"},
+        {"OfFolder.scr", "OfFolder.scr", 1, "cannot open the crop source"},
+        {"OfBinFolder.scr", "OfBinFolder.scr", 1, "not a plain file"},
         {"OfBroken.scr", "Broken.scr", 7, "unknown colour key '?'"},
     };
     for (const auto& c : cases) {

@@ -105,12 +105,12 @@ TEST_F(ArtViewerTest, OpeningShowsTheHeaderTheFirstRowsAndWhereTheyAre) {
         SCOPED_TRACE(c.record);
         headless.waits.clear();
         EXPECT_FALSE(view(c.record, {}));
-        EXPECT_EQ(text_at(3, 17, 16), artist(c.record));
-        EXPECT_EQ(text_at(4, 17, 17), title(c.record));
+        EXPECT_EQ(text_at(3, 17, 16), piece_artist(c.record));
+        EXPECT_EQ(text_at(4, 17, 17), piece_title(c.record));
         EXPECT_EQ(text_at(3, 37, 7), "rating;");
         EXPECT_EQ(text_at(4, 37, 7), " score;");
         EXPECT_EQ(text_at(3, 44, 3), c.rank);
-        EXPECT_EQ(text_at(4, 45, 3), score(c.record));
+        EXPECT_EQ(text_at(4, 45, 3), piece_score(c.record));
         EXPECT_EQ(text_at(3, 66, static_cast<int>(c.rows.size())), c.rows);
         EXPECT_EQ(text_at(4, 66, 3), " 5 ");  // 125 ticks a row: speed 5
         EXPECT_EQ(attr_at(3, 17), 0x0F);
@@ -250,7 +250,7 @@ TEST_F(ArtViewerTest, EachPieceOpensWithItsOwnHeader) {
     EXPECT_FALSE(view(9, {}));
     EXPECT_EQ(text_at(3, 66, 4), " 74 ");
     EXPECT_EQ(text_at(3, 44, 3), " 9 ");
-    EXPECT_EQ(text_at(3, 17, 16), artist(9));
+    EXPECT_EQ(text_at(3, 17, 16), piece_artist(9));
     EXPECT_EQ(text_at(25, 73, 4), " 24%");
     expect_window(9, 0);
 }

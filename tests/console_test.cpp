@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
+#include "console/delay.hpp"
 #include "console/keys.hpp"
 #include "console/shortest_float.hpp"
+#include "screen/palette.hpp"
 #include "screen_fixture.hpp"
 
 namespace prism {
@@ -204,7 +206,7 @@ TEST_F(ConsoleFileTest, OutputTruncatesAndWritesCrLfLines) {
     print_to(2, "Zed", newline);
     EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n");  // on disk before close
     print_to(2, "", newline);
-    close(2);
+    close_file(2);
     EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n\r\n");
 }
 
@@ -239,17 +241,74 @@ TEST_F(ConsoleFileTest, FailuresCarryTheStandardTexts) {
     }
 }
 
+// Whatever a run leaves behind (colour, cursor, screen, a half-read key,
+// open files, the random sequence, a running delay deadline), a newly
+// attached platform starts from none of it.
+TEST_F(ConsoleFileTest, AttachingAPlatformStartsTheConsoleAfresh) {
+    std::vector<float> fresh_draws;
+    for (int i = 0; i < 3; ++i) fresh_draws.push_back(random_fraction());
+
+    set_colour(14, 4);
+    locate(9, 33, 0);
+    print("left behind", semicolon);
+    set_palette_level(3);
+    headless.push_key(key::down);
+    EXPECT_EQ(wait_key(), std::string(1, '\0'));  // the scan code stays pending
+    open_output(path("left.app"), 2);
+    seed_random(99.0f);
+    random_fraction();
+    delay(100);  // a deadline running 7.5 ms ahead of the old platform's clock
+
+    HeadlessPlatform next;
+    attach_platform(next);
+    EXPECT_EQ(current_foreground(), 7);
+    EXPECT_EQ(current_background(), 0);
+    EXPECT_EQ(cursor_row(), 1);
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_TRUE(model().cursor_visible);
+    EXPECT_EQ(screen_buffer(), ScreenBuffer{});
+    EXPECT_EQ(model().dac, standard_dac());
+    next.type("x");
+    EXPECT_EQ(wait_key(), "x");
+    EXPECT_NO_THROW(open_output(path("again.app"), 2));  // number 2 is free again
+    for (float draw : fresh_draws) EXPECT_EQ(random_fraction(), draw);
+    delay(100);
+    ASSERT_EQ(next.waits.size(), 1U);
+    EXPECT_EQ(next.waits[0], 100 * delay_tick);
+    attach_platform(headless);
+}
+
+// The time of day comes from the platform and runs on with its clock.
+TEST_F(ConsoleTest, TimeOfDayComesFromThePlatform) {
+    using namespace std::chrono_literals;
+    struct Case {
+        Clock::duration set, then_waited;
+        float seconds;
+    };
+    const Case cases[] = {
+        {0s, 0s, 0.0f},
+        {13h + 250ms, 0s, 46800.25f},
+        {13h, 1500ms, 46801.5f},
+        {23h + 59min + 59s, 2s, 1.0f},  // past midnight it starts again from 0
+    };
+    for (const auto& c : cases) {
+        headless.set_time_of_day(c.set);
+        headless.wait_until(headless.now() + c.then_waited);
+        EXPECT_EQ(seconds_since_midnight(), c.seconds) << c.seconds;
+    }
+}
+
 TEST(Random, StaysInUnitIntervalAndRepeatsForOneSeed) {
     seed_random(1234.5f);
     std::vector<float> first;
     for (int i = 0; i < 1000; ++i) {
-        const float value = random();
+        const float value = random_fraction();
         ASSERT_GE(value, 0.0f);
         ASSERT_LT(value, 1.0f);
         first.push_back(value);
     }
     seed_random(1234.5f);
-    for (float value : first) ASSERT_EQ(random(), value);
+    for (float value : first) ASSERT_EQ(random_fraction(), value);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The texts are real writing: every block is at least three
-// quarters full, and no paragraph stands in two texts.
+// quarters full, none ends on an empty window, and no paragraph stands in two
+// texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,22 @@ TEST(Content, EveryTextBlockIsAtLeastThreeQuartersWriting) {
     long written = 0;
     for (const auto& line : notes) written += !blank(line);
     EXPECT_GE(written, 39) << "notes.txt";
+}
+
+// The builder pads a short text with blank lines, and End stops with the
+// block's last 18 lines in the reader's window: a tail of 18 blank lines or
+// more ends the text on an empty window.
+TEST(Content, EveryTextEndsWithWritingInItsLastWindow) {
+    constexpr long window_rows = 18;
+    for (const auto* entry : all_texts()) {
+        const auto lines = lines_of(texts / (std::string(entry->source) + ".txt"));
+        long last_written = 0;  // 1-based; 0 when the text is all blank
+        for (long i = 0; i < static_cast<long>(lines.size()); ++i)
+            if (!blank(lines[static_cast<std::size_t>(i)])) last_written = i + 1;
+        const auto block_rows = static_cast<long>(std::ceil(entry->length / 80.0));
+        EXPECT_LT(block_rows - last_written, window_rows)
+            << entry->source << " ends with " << block_rows - last_written << " blank lines of its " << block_rows;
+    }
 }
 
 TEST(Content, NoParagraphStandsInTwoTexts) {

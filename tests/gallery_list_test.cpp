@@ -62,7 +62,7 @@ protected:
         }
         EXPECT_EQ(text_at(22, 54, 2), format_using("##", h));
         EXPECT_EQ(attr_at(22, 54), 0x0F);
-        EXPECT_EQ(text_at(22, 59, 3), score(h));
+        EXPECT_EQ(text_at(22, 59, 3), piece_score(h));
         EXPECT_EQ(attr_at(22, 59), 0x07);
         EXPECT_EQ(text_at(21, 57, 3), "8.7");
         EXPECT_EQ(attr_at(21, 57), 0x07);
@@ -76,7 +76,7 @@ protected:
     std::set<int> tagged() const {
         std::set<int> out;
         for (int j = 1; j <= art_record_count; ++j)
-            if (is_tagged(j)) out.insert(j);
+            if (is_piece_tagged(j)) out.insert(j);
         return out;
     }
     // Screens opened: every list composition and every piece opening fades out and in.
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(GalleryListTest, EntryHighlightsTheWinnerWithNothingTagged) {
-    tag(4);  // left over from an earlier visit
+    tag_piece(4);  // left over from an earlier visit
     EXPECT_FALSE(run({}));
     expect_list(0, 1);
     EXPECT_EQ(text_at(22, 54, 2), " 1");

@@ -75,6 +75,53 @@ TEST_F(ImageLayoutTest, GreetingsOverlaysAddOneHighlightedEntryAndNoOtherHighlig
     }
 }
 
+// The hidden greetings page and the coder's notes are taken away by drawing
+// the main screen over them, without a clear: whatever cell an overlay
+// covers, the main screen must write again.
+TEST_F(ImageLayoutTest, MainScreenDrawnAgainLeavesNothingOfAnOverlay) {
+    struct Overlay {
+        const char* name;
+        void (*draw)();
+    };
+    const Overlay overlays[] = {
+        {"greetings menu", draw_greetings_overlay},
+        {"greetings page", [] { draw_image(GreetingsScreen(), 650); }},
+        {"coder's notes", [] {
+             draw_image(IntroductionMenu(), 1334);
+             draw_image(NotesFrame(), 658);
+         }},
+    };
+    constexpr unsigned char mark = 0xF7, mark_attribute = 0x6B;
+    for (int set = 0; set < 5; ++set) {
+        shell_state().image_set = static_cast<std::int16_t>(set);
+        fill_screen(' ', 0x00);
+        draw_main_screen();
+        const ScreenBuffer on_blank = screen_buffer();
+        for (const auto& overlay : overlays) {
+            fill_screen(mark, mark_attribute);
+            overlay.draw();
+            const ScreenBuffer covered = screen_buffer();  // the overlay's cells are the unmarked ones
+
+            fill_screen(mark, mark_attribute);
+            draw_main_screen();
+            overlay.draw();
+            draw_main_screen();
+            int left_behind = 0;
+            std::string first;
+            for (int row = 1; row <= 25; ++row)
+                for (int column = 1; column <= 80; ++column) {
+                    const auto at = static_cast<std::size_t>(offset_of(row, column));
+                    if (covered[at] == mark && covered[at + 1] == mark_attribute) continue;
+                    if ((screen_buffer()[at] != on_blank[at] || screen_buffer()[at + 1] != on_blank[at + 1]) &&
+                        left_behind++ == 0)
+                        first = "row " + std::to_string(row) + ", column " + std::to_string(column);
+                }
+            EXPECT_EQ(left_behind, 0) << "image set " << set << ": cells of the " << overlay.name
+                                      << " stay on the main screen, the first at " << first;
+        }
+    }
+}
+
 TEST_F(ImageLayoutTest, ThemeChooserLeavesItsLabelRowsOpen) {
     draw_on_black(ThemeChooser());
     for (int row = 6; row <= 9; ++row) expect_open(row, 19, 48, "chooser label area");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "art_required.hpp"
 #include "artsource/artsource.hpp"
 #include "screen/images/images.hpp"
 #include "screen_fixture.hpp"
@@ -83,7 +84,7 @@ class ImageTableTest : public ScreenTest, public ::testing::WithParamInterface<I
 
 TEST_P(ImageTableTest, IsCrunchedArtDrawnOnlyInsideItsArea) {
     const ImageEntry& entry = GetParam();
-    if (!std::filesystem::exists(art_file(entry.name))) GTEST_SKIP() << entry.name << ": art/" << entry.name << ".scr is not drawn yet";
+    if (!std::filesystem::exists(art_file(entry.name))) PRISM_ART_MISSING(entry.name << ": art/" << entry.name << ".scr is missing");
 
     // The art's own place must be where the program draws it.
     art::ArtGrid grid;
@@ -116,7 +117,7 @@ TEST_P(MenuBackdropTest, IsItsMainScreenInsideTheBoxArea) {
     const ImageEntry& main = image_table[1 + look];
     const ImageEntry& backdrop = image_table[6 + look];
     for (const ImageEntry* entry : {&main, &backdrop})
-        if (!std::filesystem::exists(art_file(entry->name))) GTEST_SKIP() << entry->name << ": art is not drawn yet";
+        if (!std::filesystem::exists(art_file(entry->name))) PRISM_ART_MISSING(entry->name << ": art/" << entry->name << ".scr is missing");
 
     fill_screen(marker_character, marker_attribute);
     draw_image(main.image(), main.offset);

@@ -13,7 +13,7 @@
 #include "intro/intro.hpp"
 #include "intro/speed_prompt.hpp"
 #include "reading/data_file.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "screen_fixture.hpp"
 
 namespace prism {
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(IntroTest, FixedPaceScrollsEveryRowAndEndsOnTheLastTwentyFour) {
     key_at_the_end();
-    run_intro(0);
+    run_intro(IntroPace::fixed);
     EXPECT_EQ(delay_counts(), expected_waits({{fade_steps, fade_ticks}, {rows, 375}}));
     EXPECT_EQ(headless.scrolls.size(), static_cast<std::size_t>(rows));
     for (int screen_row = 1; screen_row <= 24; ++screen_row)
@@ -123,7 +123,7 @@ TEST_F(IntroTest, FixedPaceScrollsEveryRowAndEndsOnTheLastTwentyFour) {
 TEST_F(IntroTest, EachNewRowIsShownOnRow25BeforeItMovesUp) {
     headless.keep_frames = true;
     key_at_the_end();
-    run_intro(0);
+    run_intro(IntroPace::fixed);
     const auto first_row_frame = std::find_if(headless.frames.begin(), headless.frames.end(),
                                               [](const Model& m) { return row_shows(m.cells, 25, 0); });
     ASSERT_NE(first_row_frame, headless.frames.end());
@@ -136,28 +136,39 @@ TEST_F(IntroTest, EachNewRowIsShownOnRow25BeforeItMovesUp) {
     }
 }
 
-class SpeedPaceTest : public IntroTest, public ::testing::WithParamInterface<std::pair<const char*, long>> {};
+struct PaceAnswer {
+    const char* answer;  // typed before Enter
+    long ticks;          // the row delay it gives
+};
+
+void PrintTo(const PaceAnswer& a, std::ostream* out) { *out << "answer \"" << a.answer << "\", " << a.ticks << " ticks a row"; }
+
+class SpeedPaceTest : public IntroTest, public ::testing::WithParamInterface<PaceAnswer> {};
 
 TEST_P(SpeedPaceTest, TheAnswerSetsTheRowDelay) {
     const auto [answer, ticks] = GetParam();
     headless.type(answer);
     headless.push_key(key::enter);
     key_at_the_end();
-    run_intro(1);
+    run_intro(IntroPace::ask_for_speed);
     // Out, in with the prompt, out again, then the rows.
     EXPECT_EQ(delay_counts(), expected_waits({{3 * fade_steps, fade_ticks}, {rows, ticks}}));
     EXPECT_EQ(headless.keys_left(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SpeedPaceTest,
-                         ::testing::Values(std::pair{"1", 25L}, std::pair{"7", 175L}, std::pair{"20", 500L},
-                                           std::pair{"", 175L}));
+                         ::testing::Values(PaceAnswer{"1", 25L}, PaceAnswer{"7", 175L}, PaceAnswer{"20", 500L},
+                                           PaceAnswer{"", 175L}),
+                         [](const ::testing::TestParamInfo<PaceAnswer>& case_info) {
+                             const std::string answer = case_info.param.answer;
+                             return answer.empty() ? std::string("no_answer") : "answer_" + answer;
+                         });
 
 TEST_F(IntroTest, AnOutOfRangeAnswerIsToldOffAndAskedAgainOnAWipedLine) {
     headless.keep_frames = true;
     headless.type("99999\r5\r");
     key_at_the_end();
-    run_intro(1);
+    run_intro(IntroPace::ask_for_speed);
 
     // The first frame with the complaint is the one waiting for the second answer.
     const auto with_complaint = std::find_if(headless.frames.begin(), headless.frames.end(), [](const Model& m) {
@@ -196,7 +207,7 @@ TEST_F(IntroTest, OneKeyWaitingBeforeTheScrollIsLetGo) {
         platform.waits.clear();
         for (int k = 0; k < waiting; ++k) platform.push_key("a");
         platform.push_key_at(platform.elapsed() + 1h, "x");
-        run_intro(0);
+        run_intro(IntroPace::fixed);
         EXPECT_EQ(platform.scrolls.size(), static_cast<std::size_t>(rows_scrolled)) << waiting << " keys waiting";
         EXPECT_EQ(platform.keys_left(), 0u) << waiting << " keys waiting";
     }
@@ -209,7 +220,7 @@ TEST_F(IntroTest, AKeyDuringTheScrollStopsItAfterThatRowAndTheScreenStays) {
     const auto row = 375 * delay_tick;
     headless.push_key_at(start + fade + 10 * row + row / 2, key::f2);
     headless.push_key_at(start + 1h, key::f3);  // an extended key for the last wait, taken whole
-    run_intro(0);
+    run_intro(IntroPace::fixed);
 
     EXPECT_EQ(delay_counts(), expected_waits({{fade_steps, fade_ticks}, {11, 375}}));
     for (int k = 0; k <= 10; ++k) EXPECT_TRUE(row_shows(screen_buffer(), 14 + k, k)) << "art row " << k;

@@ -10,7 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/headless_platform.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism::testing {
@@ -25,11 +25,7 @@ inline Script times(int n, std::string_view key) { return Script(static_cast<std
 inline Script keys(std::initializer_list<std::string_view> list) { return Script(list.begin(), list.end()); }
 
 // The shell's settings as start-up leaves them.
-inline void start_up_settings() {
-    shell_state() = ShellState{};
-    shell_state().scroll_delay = 125;
-    shell_state().reader_colour = 7;
-}
+inline void start_up_settings() { shell_state() = start_up_shell_state(); }
 
 
 class ScreenTest : public ::testing::Test {

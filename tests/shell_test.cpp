@@ -1,6 +1,6 @@
 // The shell: the theme chooser, the main menu, the hidden greetings entry and
 // the exit box, driven by key scripts on the headless platform.
-#include <thread>
+#include <chrono>
 
 #include "console/keys.hpp"
 #include "screen/palette.hpp"
@@ -67,19 +67,25 @@ TEST_F(ShellTest, EveryThemeSetsItsColoursAndMenuPosition) {
 }
 
 TEST_F(ShellTest, FirstThemeDrawsEitherImageSetWithItsOwnMenuPosition) {
+    using namespace std::chrono_literals;
     bool seen[2] = {false, false};
-    // The draw is seeded from the time of day on every choice: let it move.
-    for (int attempt = 0; attempt < 60 && !(seen[0] && seen[1]); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    // The draw is seeded from the time of day on every choice: the same time
+    // draws the same set again, and the day's times draw both.
+    for (auto time = 0s; time < 24h; time += 37min + 13s) {
+        headless.set_time_of_day(time);
         use_theme(1);
         const auto& s = shell_state();
         ASSERT_TRUE(s.image_set == 0 || s.image_set == 1);
-        seen[s.image_set] = true;
+        const int drawn = s.image_set;
+        seen[drawn] = true;
         EXPECT_EQ(s.menu_row, 15);
-        EXPECT_EQ(s.menu_column, s.image_set == 0 ? 61 : 6);
+        EXPECT_EQ(s.menu_column, drawn == 0 ? 61 : 6);
         EXPECT_EQ(s.highlight_fg, 7);
         EXPECT_EQ(s.highlight_bg, 0);
         EXPECT_EQ(s.normal_fg, 8);
+        headless.set_time_of_day(time);
+        use_theme(1);
+        EXPECT_EQ(s.image_set, drawn) << "at " << time.count() << " s";
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "theme 1 kept drawing the same image set";
 }

@@ -97,6 +97,11 @@ struct RoundTrip {
     TerminalSize size;
 };
 
+void PrintTo(const RoundTrip& p, std::ostream* out) {
+    *out << terminal::name_of(p.mode) << " colour, " << (p.encoding == GlyphEncoding::utf8 ? "UTF-8" : "CP437") << ", "
+         << p.size.columns << "x" << p.size.rows;
+}
+
 std::string name_of(const ::testing::TestParamInfo<RoundTrip>& info) {
     const auto& p = info.param;
     std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : "_cp437_") +

@@ -1,27 +1,20 @@
-// The terminal backend as a whole, on file descriptors a test can hold: the
-// session (alternate screen, raw mode, restore on every way out), keys from
-// the input, the palette question, blinking while waiting, resizes.
+// The terminal backend as a whole, writing into a memory file and reading
+// keys from a pipe: keys from the input, blinking while waiting, resizes,
+// the bell, Ctrl-C, and opening without a terminal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/mman.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <thread>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/terminal/palette_query.hpp"
-#include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_platform.hpp"
-#include "console/terminal/terminal_session.hpp"
-#include "screen/palette.hpp"
 #include "terminal_emulator.hpp"
+#include "terminal_test_support.hpp"
 
 namespace prism {
 namespace {
@@ -29,43 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 using namespace std::string_view_literals;
 using terminal::ColourMode;
-using terminal::GlyphEncoding;
-using terminal::TerminalSession;
 using terminal::TerminalSize;
+using terminal::GlyphEncoding;
 using testing::Emulator;
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto written = ::write(fd, bytes.data(), bytes.size());
-        ASSERT_GT(written, 0);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// Everything readable on `fd` now, without waiting.
-std::string read_available(int fd) {
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) break;
-        const auto got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    return out;
-}
-
-Model text_screen(std::string_view text, std::uint8_t attribute, int row = 1) {
-    Model model;
-    model.dac = standard_dac();
-    model.cursor_visible = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i] = static_cast<std::uint8_t>(text[i]);
-        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i + 1] = attribute;
-    }
-    return model;
-}
+using testing::text_screen;
+using testing::write_all;
 
 // The backend writing into a memory file, reading keys from a pipe, with a
 // size and a clock the test sets.
@@ -243,214 +204,46 @@ TEST_F(TerminalPlatformTest, BellIsRungButNotInARun) {
     EXPECT_EQ(written(), "\a");
 }
 
-// A terminal on the other end of two pipes that answers the palette
-// question the way `answer` says.
-class AnsweringTerminal {
-public:
-    explicit AnsweringTerminal(std::function<std::string()> answer) {
-        EXPECT_EQ(::pipe2(to_terminal_, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(from_terminal_, O_CLOEXEC), 0);
-        reader_ = std::thread([this, answer] {
-            char buffer[4096];
-            bool answered = false;
-            for (;;) {
-                const auto got = ::read(to_terminal_[0], buffer, sizeof buffer);
-                if (got <= 0) return;
-                received_.append(buffer, static_cast<std::size_t>(got));
-                if (!answered && received_.find("\x1b[c") != std::string::npos) {
-                    answered = true;
-                    const auto reply = answer();
-                    if (!reply.empty()) write_all(from_terminal_[1], reply);
-                }
-            }
-        });
-    }
-    ~AnsweringTerminal() {
-        ::close(from_terminal_[0]);
-        ::close(from_terminal_[1]);
-    }
-    TerminalSetup setup() const {
-        TerminalSetup setup;
-        setup.input_fd = from_terminal_[0];
-        setup.output_fd = to_terminal_[1];
-        setup.size = [] { return TerminalSize{80, 25}; };
-        setup.utf8 = true;
-        setup.terminal_name = "xterm";
-        setup.handle_signals = false;
-        return setup;
-    }
-    // Everything the backend wrote, once it has finished.
-    std::string finish() {
-        ::close(to_terminal_[1]);
-        reader_.join();
-        ::close(to_terminal_[0]);
-        return received_;
-    }
-
-private:
-    int to_terminal_[2]{}, from_terminal_[2]{};
-    std::thread reader_;
-    std::string received_;
-};
-
-std::string palette_answers(std::string_view terminator) {
-    std::string reply;
-    for (int entry = 0; entry < 16; ++entry) {
-        char colour[64];
-        std::snprintf(colour, sizeof colour, "\x1b]4;%d;rgb:%02x%02x/0000/ffff", entry, entry * 16, entry * 16);
-        reply += colour;
-        reply += terminator;
-    }
-    return reply;
-}
-
-TEST(TerminalPalette, AnsweredQuestionMeansPaletteModeAndTheFoundColoursComeBack) {
-    for (const std::string_view terminator : {"\x1b\\", "\a"}) {
-        AnsweringTerminal terminal([&] { return "q" + palette_answers(terminator) + "\x1b[?64;1;22c"; });
-        auto platform = std::make_unique<TerminalPlatform>(terminal.setup());
-        EXPECT_EQ(platform->colour_mode(), ColourMode::palette);
-        EXPECT_EQ(platform->poll_key(), "q") << "a key typed during the question is kept";
-        Model model;
-        model.dac = standard_dac();
-        platform->present(model);
-        platform.reset();
-        const auto sent = terminal.finish();
-        // After the last frame, every entry is put back as the terminal gave it.
-        const auto restore_at = sent.rfind("\x1b]4;0;rgb:0000/0000/ffff");
-        ASSERT_NE(restore_at, std::string::npos);
-        for (int entry = 0; entry < 16; ++entry) {
-            char colour[64];
-            std::snprintf(colour, sizeof colour, "\x1b]4;%d;rgb:%02x%02x/0000/ffff\x1b\\", entry, entry * 16, entry * 16);
-            EXPECT_NE(sent.find(colour, restore_at), std::string::npos) << entry;
+// With SIGINT ignored or blocked, Ctrl-C cannot end the program by the
+// signal; it still ends it, with the interrupt's status, but not as the
+// magazine's own end (which leaves the screen behind as the credits).
+TEST_F(TerminalPlatformTest, CtrlCEndsTheProgramWhenSigintDoesNot) {
+    struct Case {
+        const char* how;
+        bool block;  // block SIGINT rather than ignore it
+    };
+    for (const Case c : {Case{"ignored", false}, Case{"blocked", true}}) {
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigset_t sigint, previous_mask;
+        sigemptyset(&sigint);
+        sigaddset(&sigint, SIGINT);
+        if (c.block) {
+            ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &sigint, &previous_mask), 0);
         }
-        EXPECT_EQ(sent.find("\x1b]104"), std::string::npos);
-    }
-}
+        ASSERT_EQ(::sigaction(SIGINT, c.block ? nullptr : &ignore, &previous), 0);
 
-TEST(TerminalPalette, TerminalWithoutPaletteAnswersIsNotWaitedForLong) {
-    const auto fallback = terminal::colour_mode_of(terminal::Environment::of_process());
-    {
-        // It answers only the device attributes: no need to sit out the timeout.
-        AnsweringTerminal terminal([] { return std::string("\x1b[?1;2c"); });
-        auto setup = terminal.setup();
-        setup.palette_timeout = 10s;
-        const auto started = Clock::now();
-        auto platform = std::make_unique<TerminalPlatform>(setup);
-        EXPECT_LT(Clock::now() - started, 5s);
-        EXPECT_EQ(platform->colour_mode(), fallback);
-        platform.reset();
-        terminal.finish();
-    }
-    {
-        // It answers nothing at all.
-        AnsweringTerminal terminal([] { return std::string(); });
-        auto platform = std::make_unique<TerminalPlatform>(terminal.setup());
-        EXPECT_EQ(platform->colour_mode(), fallback);
-        platform.reset();
-        terminal.finish();
-    }
-}
-
-TEST(TerminalPalette, RepliesAreReadInAnyPieces) {
-    const std::string replies = palette_answers("\x1b\\") + "\x1b[?62c";
-    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, replies.size()}) {
-        terminal::PaletteReplies parser;
-        for (std::size_t at = 0; at < replies.size(); at += piece) parser.feed(std::string_view(replies).substr(at, piece));
-        ASSERT_TRUE(parser.finished());
-        const auto palette = parser.palette();
-        ASSERT_TRUE(palette) << piece;
-        EXPECT_EQ((*palette)[10], "rgb:a0a0/0000/ffff");
-        EXPECT_EQ(parser.other_bytes(), "");
-    }
-    terminal::PaletteReplies partial;
-    partial.feed("\x1b]4;3;rgb:1/2/3\ax\x1b[?62c\x1b[A");
-    EXPECT_TRUE(partial.finished());
-    EXPECT_FALSE(partial.palette());
-    EXPECT_EQ(partial.other_bytes(), "x\x1b[A");
-    // A reply that would write control codes back at the end is not taken.
-    terminal::PaletteReplies hostile;
-    hostile.feed("\x1b]4;3;rgb:1/2/3\x1b[2J\a");
-    EXPECT_FALSE(hostile.palette());
-}
-
-// The session on a real pseudo-terminal, and the ways a program ends.
-class TerminalSessionTest : public ::testing::Test {
-protected:
-    TerminalSessionTest() {
-        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-        ::tcgetattr(slave_, &cooked_);
-    }
-    ~TerminalSessionTest() override {
-        ::close(master_);
-        ::close(slave_);
-    }
-    TerminalSetup setup() const {
-        TerminalSetup setup;
-        setup.input_fd = setup.output_fd = slave_;
-        setup.colour_mode = ColourMode::ansi16;
-        setup.utf8 = true;
-        setup.terminal_name = "xterm";
-        return setup;
-    }
-    // The terminal is back as it was: cooked mode, and the restore sequence
-    // was the last thing written.
-    void expect_restored() {
-        termios now{};
-        ::tcgetattr(slave_, &now);
-        EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), cooked_.c_lflag & (ICANON | ECHO | ISIG));
-        EXPECT_EQ(now.c_oflag & OPOST, cooked_.c_oflag & OPOST);
-        const auto sent = read_available(master_);
-        EXPECT_NE(sent.find(TerminalSession::start_sequence), std::string::npos);
-        EXPECT_TRUE(sent.ends_with(TerminalSession::restore_sequence)) << sent.size();
-    }
-
-    int master_ = -1, slave_ = -1;
-    termios cooked_{};
-};
-
-TEST_F(TerminalSessionTest, RawModeWhileRunningRestoredOnException) {
-    try {
-        TerminalPlatform platform(setup());
-        termios raw{};
-        ::tcgetattr(slave_, &raw);
-        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
-        platform.present(text_screen("Bye", 0x07));
-        throw ConsoleFailure("Disk full");
-    } catch (const ConsoleFailure&) {
-    }
-    expect_restored();
-}
-
-using TerminalSessionDeathTest = TerminalSessionTest;
-
-TEST_F(TerminalSessionDeathTest, CtrlCRestoresAndEndsTheProgramBySigint) {
-    EXPECT_EXIT(
-        {
-            TerminalPlatform platform(setup());
-            platform.present(text_screen("Reading...", 0x07));
-            write_all(master_, "\x03");
-            for (;;) {
+        auto& platform = start(ColourMode::ansi16);
+        type("a\x03" "b");
+        try {
+            for (int key = 0; key < 2; ++key) {
                 platform.wait_for_input();
                 (void)platform.poll_key();
             }
-        },
-        ::testing::KilledBySignal(SIGINT), "");
-    expect_restored();
-}
+            ADD_FAILURE() << c.how << ": Ctrl-C did not end the program";
+        } catch (const TerminalInterrupted& interrupted) {
+            EXPECT_EQ(interrupted.status, 130) << c.how;
+        } catch (const ProgramEnd&) {
+            ADD_FAILURE() << c.how << ": Ctrl-C ended the program as the magazine's own end";
+        }
+        platform_.reset();
 
-TEST_F(TerminalSessionDeathTest, EndingSignalsRestoreThenTakeTheirDefaultAction) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
-        EXPECT_EXIT(
-            {
-                TerminalPlatform platform(setup());
-                platform.present(text_screen("Gallery", 0x0E));
-                ::raise(signal_number);
-                std::_Exit(0);
-            },
-            ::testing::KilledBySignal(signal_number), "")
-            << strsignal(signal_number);
-        expect_restored();
+        if (c.block) {
+            // A pending SIGINT is dropped while ignored, so unblocking does not end the test run.
+            ASSERT_EQ(::sigaction(SIGINT, &ignore, nullptr), 0);
+            ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr), 0);
+        }
+        ASSERT_EQ(::sigaction(SIGINT, &previous, nullptr), 0);
     }
 }
 

@@ -7,12 +7,12 @@
 #include <random>
 
 #include "console/web/cell_painter.hpp"
-#include "screen/palette.hpp"
+#include "console/standard_palette.hpp"
 
 namespace prism::web {
 namespace {
 
-using window::BlinkPhase;
+using vga::BlinkPhase;
 
 constexpr BlinkPhase all_shown{true, true};
 
@@ -28,17 +28,17 @@ Model start_model() {
 }
 
 void put(Model& model, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const auto at = static_cast<std::size_t>(row * row_bytes + column * 2);
+    const auto at = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     model.cells[at] = character;
     model.cells[at + 1] = attribute;
 }
 
 void expect_whole_picture(const CellPainter& painter, const Model& model, BlinkPhase phase) {
-    const auto whole = window::render_model(model, phase);
+    const auto whole = vga::render_model(model, phase);
     const auto drawn = painter.pixels();
     ASSERT_EQ(drawn.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i)
-        ASSERT_EQ(drawn[i], rgba_of(whole[i])) << "pixel " << i % window::canvas_width << "," << i / window::canvas_width;
+        ASSERT_EQ(drawn[i], rgba_of(whole[i])) << "pixel " << i % vga::canvas_width << "," << i / vga::canvas_width;
 }
 
 TEST(CellPainter, PixelsAreCanvasBytesInRedGreenBlueAlphaOrder) {

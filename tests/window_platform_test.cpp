@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "console/keys.hpp"
-#include "console/window/window_blink.hpp"
 #include "console/window/window_platform.hpp"
 #include "screen/palette.hpp"
 
@@ -18,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
-using window::render_model;
+using vga::render_model;
 
 class WindowPlatformTest : public ::testing::Test {
 protected:
@@ -138,7 +137,7 @@ TEST_F(WindowPlatformTest, TheWindowShowsTheCanvas) {
     window.present(model);
     const auto shown = window.shown_pixels();
     EXPECT_EQ(shown, render_model(model, {true, false}));
-    EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * window::canvas_width + 39 * 8 + 1)], 0xFF0000u);  // a dark pixel of the shade
+    EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * vga::canvas_width + 39 * 8)], 0xFF0000u);  // the shade's dark top-left pixel
 }
 
 TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {
@@ -151,7 +150,7 @@ TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {
     EXPECT_EQ(window.frames_drawn(), first);
 
     // Nothing blinks: time passing draws nothing.
-    clock += window::character_blink_half_period;
+    clock += blink_half_period;
     (void)window.poll_key();
     EXPECT_EQ(window.frames_drawn(), first);
 
@@ -160,7 +159,7 @@ TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {
     window.present(model);
     EXPECT_EQ(window.frames_drawn(), first + 1);
     EXPECT_EQ(window.shown_pixels(), render_model(model, {false, false}));
-    clock += window::character_blink_half_period;
+    clock += blink_half_period;
     (void)window.poll_key();
     EXPECT_EQ(window.frames_drawn(), first + 2);
     EXPECT_EQ(window.shown_pixels(), render_model(model, {true, false}));
@@ -170,7 +169,7 @@ TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {
     model.cursor_visible = true;
     window.present(model);
     EXPECT_EQ(window.shown_pixels(), render_model(model, {true, true}));
-    clock += window::cursor_blink_half_period;
+    clock += cursor_blink_half_period;
     (void)window.poll_key();
     EXPECT_EQ(window.shown_pixels(), render_model(model, {true, false}));
 }

@@ -154,7 +154,7 @@ void run_application_form(int form_number) {
     for (const auto& question : form.own_questions) ask(question);
 
     write_application_footer(application_file_number);
-    close(application_file_number);
+    close_file(application_file_number);
 
     show_thank_you_panel(name.shown);
     wait_any_key();

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "console/console_state.hpp"
-#include "screen/delay.hpp"
-#include "screen/palette.hpp"
+#include "console/standard_palette.hpp"
 
 namespace prism {
 
@@ -24,7 +23,6 @@ void attach_platform(Platform& platform) {
     state = detail::ConsoleState{};
     state.platform = &platform;
     state.model.dac = standard_dac();
-    restart_delay_clock();
 }
 
 Platform& platform() {

@@ -88,13 +88,13 @@ void read_at(int file_number, long position, std::span<char> buffer);
 // Creates or truncates a regular file for text output. Anything that is not
 // a regular file (a symbolic link, a device) is refused and left untouched.
 void open_output(const std::string& name, int file_number);
-void close(int file_number);
+void close_file(int file_number);
 void close_all_files();
 
 // --- other ---
 float seconds_since_midnight();
 void seed_random(float seed);
-float random();
+float random_fraction();  // [0, 1), from the generator seed_random() seeded
 void sound(double frequency, double ticks);
 [[noreturn]] void end_program();
 

@@ -1,9 +1,26 @@
 // The console's one global record, shared by the console's own files only.
+// Attaching a platform resets all of it.
 #pragma once
+
+#include <map>
+#include <random>
+#include <string>
 
 #include "console/console.hpp"
 
 namespace prism::detail {
+
+struct OpenFile {
+    int descriptor = -1;
+    bool output = false;
+    std::string name;  // as it was opened
+};
+
+// The running deadline of back-to-back delays.
+struct Pacing {
+    Clock::time_point deadline{};
+    bool running = false;
+};
 
 struct ConsoleState {
     Platform* platform = nullptr;
@@ -15,6 +32,9 @@ struct ConsoleState {
     bool wrap_pending = false;
     // The scan code of an extended key that wait_key() has half delivered.
     std::string pending_scan;
+    std::map<int, OpenFile> open_files;  // by file number
+    std::mt19937 random_generator{0};
+    Pacing pacing;
 };
 
 ConsoleState& console_state();

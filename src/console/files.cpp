@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 
 #include "console/console.hpp"
 #include "console/console_state.hpp"
@@ -15,16 +14,9 @@ namespace prism {
 
 namespace {
 
-struct OpenFile {
-    int descriptor = -1;
-    bool output = false;
-    std::string name;
-};
+using detail::OpenFile;
 
-std::map<int, OpenFile>& open_files() {
-    static std::map<int, OpenFile> files;
-    return files;
-}
+std::map<int, OpenFile>& open_files() { return detail::console_state().open_files; }
 
 // The standard failure texts, by what the system said.
 [[noreturn]] void fail_from_errno(int error) {
@@ -132,7 +124,7 @@ void print_to(int file_number, std::string_view text, Terminator terminator) {
     }
 }
 
-void close(int file_number) {
+void close_file(int file_number) {
     auto found = open_files().find(file_number);
     if (found == open_files().end()) return;
     const auto file = found->second;

@@ -2,6 +2,10 @@
 
 namespace prism {
 
+namespace {
+constexpr Clock::duration one_day = std::chrono::hours(24);
+}  // namespace
+
 void HeadlessPlatform::push_key(std::string_view key) { keys_.push_back({Clock::duration{}, std::string(key)}); }
 
 void HeadlessPlatform::type(std::string_view text) {
@@ -37,5 +41,12 @@ void HeadlessPlatform::wait_until(Clock::time_point deadline) {
     waits.push_back(target > elapsed_ ? target - elapsed_ : Clock::duration{});
     if (target > elapsed_) elapsed_ = target;
 }
+
+Clock::duration HeadlessPlatform::time_of_day() {
+    const auto since = (elapsed_ - midnight_) % one_day;
+    return since < Clock::duration{} ? since + one_day : since;
+}
+
+void HeadlessPlatform::set_time_of_day(Clock::duration since_midnight) { midnight_ = elapsed_ - since_midnight; }
 
 }  // namespace prism

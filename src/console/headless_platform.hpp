@@ -1,6 +1,7 @@
 // A platform with no display, for tests: keys come from a script, time is a
-// virtual clock that only moves when the program waits, and everything the
-// program shows or sounds is logged for the test to check.
+// virtual clock that only moves when the program waits (the time of day moves
+// with it, from midnight unless set), and everything the program shows or
+// sounds is logged for the test to check.
 #pragma once
 
 #include <deque>
@@ -42,11 +43,14 @@ public:
     void wait_for_input() override;
     Clock::time_point now() override { return Clock::time_point{} + elapsed_; }
     void wait_until(Clock::time_point deadline) override;
+    Clock::duration time_of_day() override;
     void beep(double frequency, double ticks) override { beeps.push_back({frequency, ticks}); }
     int video_mode() override { return mode; }
     void write_stdout(std::string_view text) override { stdout_text += text; }
 
     Clock::duration elapsed() const { return elapsed_; }
+    // From now on the time of day reads `since_midnight`, and runs on with the virtual clock.
+    void set_time_of_day(Clock::duration since_midnight);
 
     // What the program did, in order.
     int mode = 3;
@@ -66,6 +70,7 @@ private:
     };
     std::deque<ScriptedKey> keys_;
     Clock::duration elapsed_{};
+    Clock::duration midnight_{};  // the virtual clock's reading at the last midnight
 };
 
 }  // namespace prism

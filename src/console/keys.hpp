@@ -2,30 +2,46 @@
 // (already upper-cased: compare next_key() against these).
 #pragma once
 
+#include <array>
 #include <string_view>
+
+#include "console/bios_keys.hpp"
 
 namespace prism::key {
 
-using namespace std::string_view_literals;
+namespace detail {
+template <char Byte>
+inline constexpr std::array<char, 1> plain_bytes = {Byte};
 
-inline constexpr std::string_view enter = "\r"sv;
-inline constexpr std::string_view escape = "\x1b"sv;
-inline constexpr std::string_view space = " "sv;
-inline constexpr std::string_view backspace = "\b"sv;
+template <char Byte>
+constexpr std::string_view plain() { return {plain_bytes<Byte>.data(), plain_bytes<Byte>.size()}; }
 
-inline constexpr std::string_view up = "\0H"sv;
-inline constexpr std::string_view down = "\0P"sv;
-inline constexpr std::string_view left = "\0K"sv;
-inline constexpr std::string_view right = "\0M"sv;
-inline constexpr std::string_view home = "\0G"sv;
-inline constexpr std::string_view end = "\0O"sv;
-inline constexpr std::string_view page_up = "\0I"sv;
-inline constexpr std::string_view page_down = "\0Q"sv;
-inline constexpr std::string_view f1 = "\0;"sv;
-inline constexpr std::string_view f2 = "\0<"sv;
-inline constexpr std::string_view f3 = "\0="sv;
-inline constexpr std::string_view alt_b = "\0" "0"sv;
-inline constexpr std::string_view alt_v = "\0/"sv;
-inline constexpr std::string_view alt_d = "\0 "sv;
+template <bios::ScanCode Code>
+constexpr std::string_view extended() { return {bios::extended_bytes<Code>.data(), bios::extended_bytes<Code>.size()}; }
+}  // namespace detail
+
+inline constexpr std::string_view enter = detail::plain<bios::enter>();
+inline constexpr std::string_view escape = detail::plain<bios::escape>();
+inline constexpr std::string_view space = detail::plain<bios::space>();
+inline constexpr std::string_view backspace = detail::plain<bios::backspace>();
+inline constexpr std::string_view tab = detail::plain<bios::tab>();
+
+inline constexpr std::string_view up = detail::extended<bios::up>();
+inline constexpr std::string_view down = detail::extended<bios::down>();
+inline constexpr std::string_view left = detail::extended<bios::left>();
+inline constexpr std::string_view right = detail::extended<bios::right>();
+inline constexpr std::string_view home = detail::extended<bios::home>();
+inline constexpr std::string_view end = detail::extended<bios::end>();
+inline constexpr std::string_view page_up = detail::extended<bios::page_up>();
+inline constexpr std::string_view page_down = detail::extended<bios::page_down>();
+inline constexpr std::string_view f1 = detail::extended<bios::f1>();
+inline constexpr std::string_view f2 = detail::extended<bios::f2>();
+inline constexpr std::string_view f3 = detail::extended<bios::f3>();
+inline constexpr std::string_view alt_b = detail::extended<bios::alt_letter('B')>();
+inline constexpr std::string_view alt_v = detail::extended<bios::alt_letter('V')>();
+inline constexpr std::string_view alt_d = detail::extended<bios::alt_letter('D')>();
+
+// Ctrl-C: the interrupt, which a backend turns into the program's end.
+inline constexpr std::string_view interrupt = detail::plain<bios::ctrl_c>();
 
 }  // namespace prism::key

@@ -1,37 +1,18 @@
 // The seam between the magazine and the machine it runs on. The console owns
 // the model (cells, palette, cursor); a platform only presents it, delivers
-// DOS key codes, keeps time and makes the beep.
+// DOS key codes, keeps time (the pace and the time of day) and makes the beep.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "console/vga/vga.hpp"
+
 namespace prism {
-
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_columns = 80;
-inline constexpr int row_bytes = 160;
-inline constexpr int screen_bytes = 4000;
-
-// 25 rows x 80 cells of (character, attribute), row-major, 160 bytes a row.
-using ScreenBuffer = std::array<std::uint8_t, screen_bytes>;
-
-// One VGA DAC entry: red, green and blue, six bits each (0..63).
-struct DacEntry {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const DacEntry&, const DacEntry&) = default;
-};
-
-// Text mode reaches the first 64 DAC entries through the attribute
-// controller's standard mapping (colour 6 is entry 20, colours 8-15 are
-// entries 56-63).
-using DacTable = std::array<DacEntry, 64>;
-
-inline constexpr std::array<int, 16> dac_entry_of_colour = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                            56, 57, 58, 59, 60, 61, 62, 63};
 
 // Everything that is visible: the platform shows exactly this and nothing else.
 struct Model {
@@ -66,6 +47,20 @@ public:
 
     virtual Clock::time_point now() = 0;
     virtual void wait_until(Clock::time_point deadline) = 0;
+
+    // The local time of day: how long since midnight. Unless a backend keeps
+    // a clock of its own, the machine's wall clock.
+    virtual Clock::duration time_of_day() {
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        const auto since_epoch = now.time_since_epoch();
+        const auto fraction = since_epoch - std::chrono::floor<std::chrono::seconds>(since_epoch);
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::hours(local.tm_hour) +
+                                                           std::chrono::minutes(local.tm_min) +
+                                                           std::chrono::seconds(local.tm_sec) + fraction);
+    }
 
     // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second).
     virtual void beep(double frequency, double ticks) = 0;

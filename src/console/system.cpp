@@ -1,29 +1,20 @@
 // The console's other services: time of day, random numbers, the beep, and
 // the end of the program.
 #include <chrono>
-#include <ctime>
 #include <cstring>
 #include <random>
 
 #include "console/console.hpp"
+#include "console/console_state.hpp"
 
 namespace prism {
 
 namespace {
-std::mt19937& generator() {
-    static std::mt19937 engine{0};
-    return engine;
-}
+std::mt19937& generator() { return detail::console_state().random_generator; }
 }  // namespace
 
 float seconds_since_midnight() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
-                              (fraction - static_cast<double>(static_cast<long long>(fraction))));
+    return static_cast<float>(std::chrono::duration<double>(platform().time_of_day()).count());
 }
 
 void seed_random(float seed) {
@@ -33,7 +24,7 @@ void seed_random(float seed) {
     generator().seed(bits);
 }
 
-float random() {
+float random_fraction() {
     // 24 random bits make every float of [0, 1) with that spacing equally likely.
     return static_cast<float>(generator()() >> 8) / 16777216.0f;
 }

@@ -108,14 +108,14 @@ void reset_art_ratings_table() {
 }
 
 std::string list_line(int index) { return record(index).substr(0, list_line_width); }
-bool is_tagged(int index) { return record(index).at(static_cast<std::size_t>(tag_field.first_column - 1)) == tag_mark; }
-void tag(int index) { set_tag(index, tag_mark); }
-void untag(int index) { set_tag(index, ' '); }
-std::string artist(int index) { return field(index, artist_field); }
-std::string title(int index) { return field(index, title_field); }
-std::string score(int index) { return field(index, score_field); }
-std::int32_t start(int index) { return number_field(index, start_field); }
-std::int32_t length(int index) { return number_field(index, length_field); }
-std::int32_t rows(int index) { return length(index) / screen_row_width; }
+bool is_piece_tagged(int index) { return record(index).at(static_cast<std::size_t>(tag_field.first_column - 1)) == tag_mark; }
+void tag_piece(int index) { set_tag(index, tag_mark); }
+void untag_piece(int index) { set_tag(index, ' '); }
+std::string piece_artist(int index) { return field(index, artist_field); }
+std::string piece_title(int index) { return field(index, title_field); }
+std::string piece_score(int index) { return field(index, score_field); }
+std::int32_t piece_start(int index) { return number_field(index, start_field); }
+std::int32_t piece_length(int index) { return number_field(index, length_field); }
+std::int32_t piece_rows(int index) { return piece_length(index) / screen_row_width; }
 
 }  // namespace prism

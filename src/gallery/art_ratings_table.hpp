@@ -50,15 +50,17 @@ ArtRatingsTableType& ArtRatingsTable();
 ArtRecord compose_art_record(const ArtPiece& piece);  // untagged
 
 void reset_art_ratings_table();
+// Record `index` (1..10) of the table: its line in the gallery list, its tag,
+// and its fields as the viewer shows and reads them.
 std::string list_line(int index);
-bool is_tagged(int index);
-void tag(int index);
-void untag(int index);
-std::string artist(int index);
-std::string title(int index);
-std::string score(int index);
-std::int32_t start(int index);
-std::int32_t length(int index);
-std::int32_t rows(int index);
+bool is_piece_tagged(int index);
+void tag_piece(int index);
+void untag_piece(int index);
+std::string piece_artist(int index);
+std::string piece_title(int index);
+std::string piece_score(int index);
+std::int32_t piece_start(int index);
+std::int32_t piece_length(int index);
+std::int32_t piece_rows(int index);
 
 }  // namespace prism

@@ -63,7 +63,7 @@ constexpr std::string_view ranking_line = " Overall Ranking -    -     ";
 void print_winner_score() {
     set_colour(score_colour);
     locate(winner_row, winner_score_column);
-    print(score(1));
+    print(piece_score(1));
 }
 
 class GalleryList {
@@ -87,14 +87,14 @@ public:
                 else if (window_start_ < last_window_start)
                     ++window_start_;
             } else if (key == key::space) {
-                if (is_tagged(highlighted()))
-                    untag(highlighted());
+                if (is_piece_tagged(highlighted()))
+                    untag_piece(highlighted());
                 else
-                    tag(highlighted());
+                    tag_piece(highlighted());
             } else if (key == "C") {
-                for (int j = 1; j <= art_record_count; ++j) untag(j);
+                for (int j = 1; j <= art_record_count; ++j) untag_piece(j);
             } else if (key == "S") {
-                for (int j = 1; j <= art_record_count; ++j) tag(j);
+                for (int j = 1; j <= art_record_count; ++j) tag_piece(j);
             } else if (key == key::escape) {
                 show_main_screen();
                 return;
@@ -130,7 +130,7 @@ private:
         }
         set_colour(score_colour);
         locate(ranking_row, ranking_score_column);
-        print(score(highlighted()));
+        print(piece_score(highlighted()));
         set_colour(rank_colour);
         locate(ranking_row, rank_column);
         print_using("##", highlighted());
@@ -140,7 +140,7 @@ private:
     // viewer skips the rest.
     void view_pieces() const {
         for (int j = 1; j <= art_record_count; ++j) {
-            if (!is_tagged(j) && j != highlighted()) continue;
+            if (!is_piece_tagged(j) && j != highlighted()) continue;
             if (view_art_piece(j) == ViewerExit::back_to_list) break;
         }
     }

@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "intro/speed_prompt.hpp"
 #include "reading/data_file.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 #include "screen/effects.hpp"
 #include "screen/palette.hpp"
 
@@ -20,12 +20,12 @@ constexpr int bottom_row_offset = (screen_rows - 1) * row_bytes;  // row 25
 
 }  // namespace
 
-void run_intro(int ask_speed) {
+void run_intro(IntroPace pace) {
     fade_out();
     set_colour(intro_colour, 0);
     clear_screen();
     long line_delay = fixed_line_delay;
-    if (ask_speed > 0) {
+    if (pace == IntroPace::ask_for_speed) {
         line_delay = line_delay_per_speed * ask_scroll_speed();
         fade_out();
         clear_screen();  // the prompt leaves the colour at light grey on black

@@ -9,7 +9,10 @@ namespace prism {
 inline constexpr std::int32_t intro_art_offset = 2025;
 inline constexpr std::int32_t intro_art_rows = 315;
 
-// ask_speed > 0: ask for the scroll speed first (F2); 0: the fixed pace.
-void run_intro(int ask_speed);
+// How the intro is paced: at start-up at the fixed pace; replayed from the
+// main menu (F2) at a speed the reader is asked for first.
+enum class IntroPace { fixed, ask_for_speed };
+
+void run_intro(IntroPace pace);
 
 }  // namespace prism

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/vga/vga.hpp"
+
 namespace prism {
 
 inline constexpr int data_file_number = 1;
@@ -14,7 +16,7 @@ inline constexpr const char* data_file_name = "prism.dat";
 
 inline constexpr int text_line_width = 80;
 inline constexpr int note_line_width = 50;
-inline constexpr int screen_row_width = 160;
+inline constexpr int screen_row_width = row_bytes;  // a screen row of art: 80 cells
 
 // The highest byte the magazine reads is at offset 557304.
 inline constexpr std::int32_t data_file_minimum_size = 557305;

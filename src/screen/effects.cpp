@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "screen/delay.hpp"
+#include "console/delay.hpp"
 
 namespace prism {
 

@@ -135,7 +135,7 @@ void run_main_menu() {
             } else if (key == key::f1) {
                 show_help();
             } else if (key == key::f2) {
-                run_intro(1);
+                run_intro(IntroPace::ask_for_speed);
                 show_main_screen();
             } else if (key == key::f3) {
                 choose_theme();
@@ -148,11 +148,8 @@ void run_main_menu() {
 void run_magazine() {
     open_binary(find_data_file(), data_file_number);
     locate(keep, keep, 0);
-    auto& state = shell_state();
-    state = ShellState{};
-    state.scroll_delay = 125;
-    state.reader_colour = 7;
-    run_intro(0);
+    shell_state() = start_up_shell_state();
+    run_intro(IntroPace::fixed);
     choose_theme();
     run_main_menu();
 }

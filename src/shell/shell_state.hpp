@@ -19,6 +19,15 @@ struct ShellState {
     std::int16_t reader_colour = 0;     // 1..15 once started
 };
 
+// The settings as start-up leaves them: everything 0 but the paging pace
+// (speed 5) and the reader's light grey.
+inline constexpr ShellState start_up_shell_state() {
+    ShellState state;
+    state.scroll_delay = 125;
+    state.reader_colour = 7;
+    return state;
+}
+
 ShellState& shell_state();
 
 }  // namespace prism

@@ -41,7 +41,7 @@ void apply_theme(const Theme& theme) {
     if (theme.image_sets > 1) {
         // Reseeded on every choice, so choosing the theme again may give the other set.
         seed_random(seconds_since_midnight());
-        choice = static_cast<int>(std::floor(random() * static_cast<float>(theme.image_sets)));
+        choice = static_cast<int>(std::floor(random_fraction() * static_cast<float>(theme.image_sets)));
     }
     state.image_set = static_cast<std::int16_t>(theme.image_set + choice);
     state.highlight_fg = theme.highlight_fg;

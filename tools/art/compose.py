@@ -9,7 +9,8 @@ strings, and writes them as screen text files (.scr, see docs/screen-format.md).
     python3 tools/art/compose.py intro 03   # rebuild some of them
 
 Each picture has its own module beside this one (intro.py, piece01.py ...)
-with a build() that returns a Canvas.  Only the standard library is used, so
+with a build() that returns a Canvas; the block letters of the logos are in
+blockfont.py.  Only the standard library is used, so
 any Python 3 can regenerate the art; preview.py (needs PIL) draws a .scr as a
 PNG to look at.
 
@@ -19,10 +20,13 @@ when odd, so a pixel is one column wide and half a row tall (square on a VGA
 screen).  Colours are the 16 text-mode colours; backgrounds 0..7.
 """
 
+import argparse
 import importlib
 import math
 import os
 import sys
+
+from blockfont import BIG
 
 W = 80
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -466,256 +470,6 @@ def chrome(n, tilt=0.0):
 
 
 # ---------------------------------------------------------------- fonts
-# Block letters, 18 pixels (9 rows) tall, drawn at pixel resolution.
-BIG = {}
-
-
-def _letter(ch, text):
-    rows = [r.strip() for r in text.strip().splitlines()]
-    BIG[ch] = [r.replace(".", " ") for r in rows]
-
-
-_letter("P", """
-#########...
-###########.
-############
-####....####
-####....####
-####....####
-####....####
-############
-###########.
-#########...
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-""")
-_letter("R", """
-#########...
-###########.
-############
-####....####
-####....####
-####....####
-####....####
-############
-###########.
-#########...
-####.####...
-####..####..
-####..####..
-####...####.
-####...####.
-####....####
-####....####
-####....####
-""")
-_letter("I", "\n".join(["####"] * 18))
-_letter("S", """
-..##########
-.###########
-############
-####........
-####........
-####........
-####........
-###########.
-############
-############
-.###########
-........####
-........####
-........####
-........####
-############
-###########.
-##########..
-""")
-_letter("M", """
-#####......#####
-######....######
-#######..#######
-################
-####.######.####
-####..####..####
-####...##...####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-####........####
-""")
-_letter("K", """
-####....####
-####....####
-####...####.
-####...####.
-####..####..
-####..####..
-####.####...
-########....
-#######.....
-#######.....
-########....
-####.####...
-####..####..
-####..####..
-####...####.
-####...####.
-####....####
-####....####
-""")
-_letter("E", """
-############
-############
-############
-####........
-####........
-####........
-####........
-##########..
-##########..
-##########..
-##########..
-####........
-####........
-####........
-####........
-############
-############
-############
-""")
-_letter("F", """
-############
-############
-############
-####........
-####........
-####........
-####........
-##########..
-##########..
-##########..
-##########..
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-""")
-_letter("T", """
-############
-############
-############
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-....####....
-""")
-_letter("C", """
-..##########
-.###########
-############
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-####........
-############
-.###########
-..##########
-""")
-_letter("U", """
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-############
-.##########.
-..########..
-""")
-_letter("O", """
-..########..
-.##########.
-############
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-####....####
-############
-.##########.
-..########..
-""")
-
-
-def _make_n():
-    rows = []
-    for r in range(18):
-        row = [" "] * 12
-        for x in range(4):
-            row[x] = "#"
-            row[8 + x] = "#"
-        c = 2.0 + r * (10.0 - 2.0) / 17.0
-        for x in range(12):
-            if abs(x + 0.5 - c) <= 2.3:
-                row[x] = "#"
-        rows.append("".join(row))
-    return rows
-
-
-BIG["N"] = _make_n()
-
-
 def word_mask(word, px0, py0, gap=2, sx=1.0, sy=1.0, font=None, slant=0.0):
     """Pixel mask of a word in the big font; returns (mask, width).
 
@@ -815,15 +569,18 @@ KEY_ORDER = "0123456789ABCDEF" + "ghijklmnopqrstuvwxyz" + \
     "GHIJKLMNOPQRSTUVWXYZ" + "abcdef" + "!$%&'()*+,-./:;<=>?@[\\]^_`{|}~\""
 
 
-def _norm(ch, fg, bg, bl):
-    if ch in (" ", NBSP):
+def _norm(ch, fg, bg, bl, keep_space_colours=False):
+    if ch in (" ", NBSP) and not keep_space_colours:
         return (bg, bg, False)
     if ch == FULL:
         return (fg, 0, bl)
     return (fg, bg, bl)
 
 
-def write_scr(cv, path, name=None, comment=None):
+def write_scr(cv, path, name=None, comment=None, keep_space_colours=False):
+    """Write cv as a .scr file.  Blank cells are written in their background
+    colour alone, unless keep_space_colours: screens the program prints over
+    keep a label's colours in its blank cells."""
     rows = []
     usage = {}
     for y in range(cv.h):
@@ -833,7 +590,7 @@ def write_scr(cv, path, name=None, comment=None):
             if ch not in CP437_SET:
                 raise ValueError("%s: glyph %r at %d,%d is not in cp437" %
                                  (path, ch, x, y))
-            a = _norm(ch, fg, bg, bl)
+            a = _norm(ch, fg, bg, bl, keep_space_colours)
             usage[a] = usage.get(a, 0) + 1
             row.append((ch, a))
         rows.append(row)
@@ -898,7 +655,32 @@ def build(which):
         print("wrote %s (%d rows)" % (os.path.relpath(path, ROOT), cv.h))
 
 
+def picture_key(arg):
+    """A picture named on the command line: intro, or a piece by number."""
+    if arg == "intro":
+        return arg
+    try:
+        key = "%02d" % int(arg)
+    except ValueError:
+        key = None
+    if key not in PICTURES:
+        raise argparse.ArgumentTypeError(
+            "no picture %r: give intro or a piece number 1-10" % arg)
+    return key
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Rebuild the issue's long art (content/intro.scr and "
+                    "content/gallery/pieceNN.scr) from the scripts beside "
+                    "this one.")
+    parser.add_argument("pictures", nargs="*", type=picture_key,
+                        metavar="PICTURE",
+                        help="intro, or a gallery piece number 1-10 "
+                             "(default: every picture)")
+    args = parser.parse_args(argv)
+    build(args.pictures or list(PICTURES))
+
+
 if __name__ == "__main__":
-    args = sys.argv[1:] or list(PICTURES)
-    args = [a if a == "intro" else "%02d" % int(a) for a in args]
-    build(args)
+    main()

@@ -1,10 +1,8 @@
 """Gallery 06: Chrome Skull, by Static.
 
-A polished chrome skull over crossed bones, its spine running down the page
-into a dark mirror floor.
+A polished chrome skull over crossed bones, standing on a black glass floor
+that throws the bones and the jaw back upside down.
 """
-
-import random
 
 from compose import *
 
@@ -60,13 +58,17 @@ def capsule_mask(x0, y0, x1, y1, r):
 
 
 def bone(x0, y0, x1, y1):
-    m = capsule_mask(x0, y0, x1, y1, 3.2)
+    """A long bone: a straight shaft and at each end two round knuckles
+    side by side, swelling wider than the shaft."""
+    m = capsule_mask(x0, y0, x1, y1, 3.0)
     ang = math.atan2(y1 - y0, x1 - x0)
-    px_, py_ = -math.sin(ang), math.cos(ang)
+    ux, uy = math.cos(ang), math.sin(ang)
+    px_, py_ = -uy, ux
     for (ex, ey, s) in ((x0, y0, -1), (x1, y1, 1)):
+        m |= capsule_mask(ex - ux * s * 4, ey - uy * s * 4, ex, ey, 3.6)
         for k in (-1, 1):
-            m |= disc_mask(ex + px_ * k * 3.6 - math.cos(ang) * s * 1.5,
-                           ey + py_ * k * 3.6 - math.sin(ang) * s * 1.5, 4.2)
+            m |= disc_mask(ex + px_ * k * 3.4 + ux * s * 1.0,
+                           ey + py_ * k * 3.4 + uy * s * 1.0, 4.0)
     return m
 
 
@@ -81,29 +83,7 @@ def draw_chrome(cv, mask, radius=6.0, tilt=0.25, gloss=True):
                 cv.setpx(x, y, WHITE)
 
 
-def spine(cv, y0, y1):
-    segs = []
-    y = y0
-    w = 9.0
-    while y < y1 - 2:
-        h = 6 + int(w * 0.35)
-        body = poly_mask([(CX - w, 2 * y), (CX + w, 2 * y), (CX + w - 1, 2 * y + h),
-                          (CX - w + 1, 2 * y + h)])
-        # the side processes
-        wings = poly_mask([(CX - w - 7, 2 * y + 2), (CX - w, 2 * y + 1), (CX - w, 2 * y + 4),
-                           (CX - w - 6, 2 * y + 5)]) | \
-            poly_mask([(CX + w, 2 * y + 1), (CX + w + 7, 2 * y + 2), (CX + w + 6, 2 * y + 5),
-                       (CX + w, 2 * y + 4)])
-        segs.append(body | wings)
-        y += (h + 3) // 2
-        w = max(3.5, w * 0.93)
-    for s in segs:
-        draw_chrome(cv, s, radius=3.0, tilt=0.2, gloss=False)
-    return y
-
-
 def build():
-    rnd = random.Random(666)
     cv = Canvas(ROWS)
     # a dark backdrop: a soft radial glow of blue behind the skull
     glow = Ramp([(" ", 0, 0), ("░", 1, 0), ("░", 8, 0)])
@@ -111,14 +91,14 @@ def build():
                 glow, 0, 0, W, 70)
 
     skull, jaw, eyes, nose = skull_masks()
-    # the crossed bones behind
+    # the crossed bones, crossing under the jaw, ends out at the four corners
     oy = 2 * TOP
-    b1 = bone(6, oy + 70, 74, oy + 150)
-    b2 = bone(74, oy + 70, 6, oy + 150)
-    draw_chrome(cv, b1, radius=3.0)
+    b1 = bone(9, oy + 112, 71, oy + 176)
+    b2 = bone(71, oy + 112, 9, oy + 176)
     draw_chrome(cv, b2, radius=3.0)
-    # the spine runs down from under the jaw
-    yend = spine(cv, TOP + 61, ROWS - 22)
+    for (px, py) in grow(b1, 1) - b1:
+        cv.setpx(px, py, BLACK)
+    draw_chrome(cv, b1, radius=3.0)
     # skull and jaw over all
     for (px, py) in grow(skull | jaw, 1) - (skull | jaw):
         cv.setpx(px, py, BLACK)
@@ -142,21 +122,31 @@ def build():
                 cv.set(x, y, "▀", top_c, 7 if y == TOP + 48 else 0)
     for x in range(26, 55):
         cv.set(x, TOP + 49, "▀", DGREY, 0)
-    # the mirror floor: the end of the spine reflected in black glass
-    fy = yend + 2
+    # the mirror floor: skull and bones reflected in black glass, the image
+    # sinking through darker steps the deeper it goes
+    fy = TOP + 92
     for x in range(W):
-        cv.set(x, fy, "▄", DGREY if abs(x - CX) > 20 else GREY, 0)
+        cv.set(x, fy, "▄", DGREY if abs(x - CX) > 24 else GREY, 0)
+    steps = ((8, {15: ("▓", GREY, 1), 7: ("▒", GREY, 1), 8: ("▒", BLUE, 0), 1: ("░", BLUE, 0)}),
+             (22, {15: ("▒", GREY, 1), 7: ("░", GREY, 1), 8: ("░", BLUE, 0), 1: ("░", BLUE, 0)}),
+             (99, {15: ("░", DGREY, 1), 7: ("▒", BLUE, 0), 8: ("░", BLUE, 0), 1: None}))
     for y in range(fy + 1, ROWS - 3):
-        src = fy - (y - fy)
+        depth = y - fy
+        src = fy - depth
+        looks = next(lk for (limit, lk) in steps if depth <= limit)
         for x in range(W):
             ch, fg, bg, bl = cv.get(x, src)
-            if ch != " " or bg != 0:
-                lum = fg if ch != " " else bg
-                look = ("░", BLUE, 0) if lum in (1, 8) else ("▒", BLUE, 0) if lum == 7 \
-                    else ("▒", DGREY, 0) if lum == 15 else ("░", BLUE, 0)
-                if (y - fy) > 6 and rnd.random() < (y - fy) / 14.0:
-                    continue
+            if ch == " " and bg == 0:
+                continue
+            lum = bg if ch == " " else fg if ch in "█▓▀▄" else max(fg, bg)
+            look = looks.get(lum if lum in looks else 8)
+            if look:
                 cv.cell(x, y, look)
+        # a slow swell breaks the reflection into lines
+        if depth % 7 == 6:
+            for x in range(W):
+                if cv.ch[y][x] != " ":
+                    cv.cell(x, y, ("▄", BLUE, 0))
     # sign-off
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
     cv.text(3, ROWS - 2, "c h r o m e   s k u l l", DGREY, 0)

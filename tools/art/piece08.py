@@ -73,26 +73,25 @@ def backdrop(cv):
         d = math.hypot((x - GLOW[0]) / 2.2, y - GLOW[1])
         v = 0.9 * math.exp(-d / 16.0) + 0.12
         return clamp(v + 0.35 * ray(x, y))
-    cv.shade_fn(f, murk, 0, 20, W, HORIZON + 2)
+    cv.shade_fn(f, murk, 0, 20, W, HORIZON + 2, dither=False)
 
 
 def ground(cv):
     def f(x, y):
         t = (y - HORIZON) / (ROWS - HORIZON)
         v = 0.12 + 0.3 * t + 0.5 * ray(x, y) - shadow(x, y)
-        v += 0.12 * math.sin(x * 0.7 + y * 0.3) * math.sin(y * 0.21 + x * 0.05)
+        v += 0.1 * math.sin(x * 0.13 + y * 0.09) * math.sin(y * 0.05 + x * 0.02)
         v += 0.3 * math.exp(-math.hypot((x - GLOW[0]) / 3.0, y - GLOW[1]) / 8.0)
         return clamp(v)
-    cv.shade_fn(f, GRASS, 0, HORIZON, W, ROWS)
+    cv.shade_fn(f, GRASS, 0, HORIZON, W, ROWS, dither=False)
     for y in range(HORIZON, ROWS):
         c, w = path_x(y), path_w(y)
         for x in range(int(c - w) - 1, int(c + w) + 2):
             if abs(x + 0.5 - c) <= w:
                 u = abs(x + 0.5 - c) / w
                 v = 0.3 + 0.25 * (1 - u) + 0.6 * ray(x, y) - 1.2 * shadow(x, y)
-                v += 0.1 * math.sin(x * 1.9 + y * 0.8)
                 v += 0.6 * math.exp(-(y - HORIZON) / 10.0)
-                cv.cell(x, y, DIRT.at(clamp(v), x, y))
+                cv.cell(x, y, DIRT.at(clamp(v), dither=False))
             elif abs(x + 0.5 - c) <= w + 1.2 and w > 3:
                 cv.set(x, y, "▒", GREEN, 6 if (x + y) % 2 else 0)
 
@@ -110,7 +109,7 @@ def trunk(cv, rnd, cx, width, top, base, ramp_, lean=0.0, roots=True):
             # bark: vertical ridges
             if int((u + 1) * width * 0.7 + (y // 5) % 2) % 3 == 0:
                 v -= 0.25
-            cv.cell(x, y, ramp_.at(clamp(v), x, y))
+            cv.cell(x, y, ramp_.at(clamp(v), dither=False))
         cv.set(int(c - w), y, "▐", BLACK, cv.bg[y][int(c - w)])
 
 
@@ -128,7 +127,7 @@ def canopy(cv, rnd):
                     v = 0.55 - 0.4 * ((py - 2 * cy) / r) + 0.1 * math.sin(px * 1.7 + py)
                     v += 0.4 * ray(px, y)
                     v -= 0.35 * clamp((cy - 12) / 25.0)
-                    cv.cell(px, y, LEAVES.at(clamp(v), px, y))
+                    cv.cell(px, y, LEAVES.at(clamp(v), dither=False))
     # sun through the gaps at the top
     for (x, y) in ((56, 3), (64, 6), (70, 2), (50, 9), (33, 4)):
         cv.set(x, y, "█", WHITE, 0)
@@ -148,6 +147,57 @@ def beams(cv):
             ch, fg, bg, bl = cv.get(x, y)
             if s > 0.55 and ch == " ":
                 cv.set(x, y, "░", YELLOW if s > 0.8 else BROWN, bg)
+
+
+def tuft(cv, x, y, c):
+    if 0 <= x < W - 2:
+        cv.text(x, y, "\\│/", c, cv.bg[y][x])
+        cv.set(x + 1, y + 1, "▀", c, cv.bg[y + 1][x + 1])
+
+
+ROOTS = (118, 134, 186, 212, 236)     # rows where a root crosses the path
+STREAM = 160                          # the stream's top row
+
+
+def roots(cv):
+    """Roots snaking across the path: dark wood, lit along their tops."""
+    for i, y0 in enumerate(ROOTS):
+        c, w = path_x(y0), path_w(y0)
+        for x in range(int(c - w) - 2, int(c + w) + 3):
+            py = 2 * y0 + int(2.2 * math.sin(x * 0.35 + i))
+            thick = 2 + int(w / 8)
+            cv.setpx(x, py, BROWN)
+            for k in range(1, thick):
+                cv.setpx(x, py + k, RED if k < thick - 1 else BLACK)
+
+
+def stream(cv):
+    """A brook across the wood, and the path crossing it on planks."""
+    def edge(x, k):
+        return 2 * STREAM + k + int(1.6 * math.sin(x * 0.21 + k))
+    for x in range(W):
+        top, bot = edge(x, 0), edge(x, 12)
+        for py in range(top, bot):
+            t = (py - top) / max(1, bot - top)
+            glint = (py + x // 5) % 4 == 0 and (x * 7 + py) % 9 < 4
+            cv.setpx(x, py, LCYAN if glint and t < 0.6 else CYAN if glint else
+                     BLUE if t > 0.2 else CYAN)
+        cv.setpx(x, top - 1, GREEN)
+        cv.setpx(x, bot, BROWN)
+    # the footbridge: planks laid across the path, dark gaps between them,
+    # a post at each corner
+    c, w = path_x(STREAM + 3), path_w(STREAM + 3) + 2
+    x0, x1 = int(c - w), int(c + w) + 1
+    top, bot = 2 * STREAM - 2, 2 * STREAM + 14
+    for py in range(top, bot):
+        for x in range(x0, x1):
+            gap = (py - top) % 3 == 2
+            cv.setpx(x, py, RED if gap else YELLOW if x < x0 + 2 else BROWN)
+    for x in range(x0, x1):
+        cv.setpx(x, bot, BLACK)
+    for x in (x0 - 1, x1):
+        for py in range(top - 4, bot + 1):
+            cv.setpx(x, py, YELLOW if py == top - 4 else BROWN)
 
 
 def fern(cv, x, y, c1, c2):
@@ -176,16 +226,13 @@ def build():
                   (22, 168, 3.5), (62, 176, 3.5)]
     backdrop(cv)
     ground(cv)
-    # tufts of grass
-    for i in range(260):
-        x, y = rnd.randrange(W), rnd.randrange(HORIZON + 4, ROWS - 2)
-        if abs(x - path_x(y)) > path_w(y) + 1.5:
-            cv.set(x, y, rnd.choice("'\",`⌠"), rnd.choice((2, 10, 2)), cv.bg[y][x])
-    # pebbles and fallen leaves on the path
-    for i in range(70):
-        y = rnd.randrange(HORIZON + 20, ROWS - 2)
-        x = int(path_x(y) + rnd.uniform(-1, 1) * path_w(y) * 0.9)
-        cv.set(x, y, rnd.choice("∙·°▄,"), rnd.choice((8, 7, 6, 12, 14)), cv.bg[y][x])
+    # grass tufts along both verges of the path, spaced like footsteps
+    for y in range(HORIZON + 8, ROWS - 3, 6):
+        for side in (-1, 1):
+            x = int(path_x(y) + side * (path_w(y) + 2 + (y // 6) % 3))
+            tuft(cv, x, y, LGREEN if y > 150 else GREEN)
+    roots(cv)
+    stream(cv)
     # far trunks by the clearing: thin and grey-green
     for (x, w, base) in ((20, 2, HORIZON + 4), (30, 2, HORIZON + 2), (36, 1.5, HORIZON + 1),
                          (53, 1.5, HORIZON + 1), (60, 2, HORIZON + 3), (70, 2.5, HORIZON + 5),
@@ -207,21 +254,15 @@ def build():
     cv.set(gx + 1, gy, "▓", WHITE, 7)
     cv.set(gx, gy - 1, "▄", WHITE, cv.bg[gy - 1][gx])
     # undergrowth
-    for (x, y) in ((2, 228), (14, 240), (66, 236), (72, 222), (30, 190), (50, 160),
+    for (x, y) in ((2, 228), (14, 240), (66, 236), (72, 222), (30, 190), (54, 172),
                    (8, 180), (58, 200), (70, 150), (20, 146)):
         fern(cv, x, y, LGREEN if y > 180 else GREEN, GREEN)
     for (x, y) in ((12, 220), (28, 246), (60, 244), (74, 232), (22, 176)):
         mushroom(cv, x, y)
     signpost(cv, 6, 196)
-    # flowers and fireflies in the beams
-    for i in range(40):
-        x, y = rnd.randrange(W), rnd.randrange(HORIZON + 20, ROWS - 3)
-        if abs(x - path_x(y)) > path_w(y) + 2:
-            cv.set(x, y, rnd.choice("*∙·♣"), rnd.choice((14, 15, 13, 12, 11)), cv.bg[y][x])
-    for i in range(18):
-        x, y = rnd.randrange(W), rnd.randrange(40, 200)
-        if cv.ch[y][x] in " ░":
-            cv.set(x, y, "·", YELLOW, cv.bg[y][x], i % 3 == 0)
+    # fireflies in the beams
+    for (x, y) in ((40, 60), (58, 74), (26, 88), (50, 104), (34, 130), (66, 96)):
+        cv.set(x, y, "·", YELLOW, cv.bg[y][x], x % 3 == 0)
     cv.fill(0, ROWS - 2, W, ROWS, " ", 0, 0)
     cv.text(3, ROWS - 1, "f o r e s t   p a t h", GREEN, 0)
     cv.set(3, ROWS - 1, "f", LGREEN, 0)

@@ -22,6 +22,87 @@ HOT = Ramp([(" ", 0, 4), ("░", 12, 4), ("▒", 12, 4), ("▓", 12, 4), ("█",
             ("█", 15, 0)])
 
 
+def _rows(text):
+    return [r.strip().replace(".", " ") for r in text.strip().splitlines()]
+
+
+# Vex's own capitals for the logo: the S is round with its terminals turned
+# in and its spine crossing the letter, the E square with a short middle
+# arm, so the two never read alike even with fire on them.
+FUSE_FONT = {
+    "F": _rows("""
+############
+############
+############
+####........
+####........
+####........
+####........
+#########...
+#########...
+#########...
+####........
+####........
+####........
+####........
+####........
+####........
+####........
+####........
+"""),
+    "U": BIG["U"],
+    "S": _rows("""
+..########..
+.##########.
+####....####
+####....####
+####........
+####........
+#####.......
+.#########..
+..#########.
+.......#####
+........####
+........####
+........####
+####....####
+####....####
+####....####
+.##########.
+..########..
+"""),
+    "E": _rows("""
+############
+############
+############
+####........
+####........
+####........
+####........
+#########...
+#########...
+#########...
+####........
+####........
+####........
+####........
+####........
+############
+############
+############
+"""),
+}
+
+
+def crowns(mask):
+    """The topmost pixel of every column of a mask: where its flames start."""
+    top = {}
+    for (px, py) in mask:
+        if px not in top or py < top[px]:
+            top[px] = py
+    return {(px, py) for px, py in top.items()}
+
+
 def fire_field(rnd, seeds, py0, py1, decay=0.055, wind=0.0):
     """Heat per pixel rising from the seed pixels, like the old demo fire:
     each pixel takes the mean of those below it, less a little."""
@@ -56,17 +137,16 @@ def build():
     cv = Canvas(ROWS)
 
     # ---- the big logo, burning
-    m, w = word_mask("FUSE", 0, 0, gap=4, sx=1.35, sy=1.5)
+    m, w = word_mask("FUSE", 0, 0, gap=4, sx=1.35, sy=1.5, font=FUSE_FONT)
     m = shift(m, (W - w) // 2, 2 * 16)
     x0, y0, x1, y1 = bbox(m)
-    tops = {(px, py) for (px, py) in m if (px, py - 1) not in m}
-    heat = fire_field(rnd, tops, 0, y1, decay=0.05)
+    heat = fire_field(rnd, crowns(m), 0, y1, decay=0.05)
     draw_heat(cv, heat, FIRE, 1.25)
     hgt = y1 - y0 + 1
     for (px, py) in grow(m, 1) - m:
         cv.setpx(px, py, BLACK if py < y0 + hgt * 0.5 else RED)
     logo(cv, m, lambda px, py: 1.0 - (py - y0) / hgt * 0.95, HOT, shadow=(2, 2),
-         shadow_look=("▒", RED, 0), shadow_edge=RED, dither=False)
+         shadow_look=("░", RED, 0), shadow_edge=RED, dither=False)
     # glowing cracks in the letters
     for (px, py) in m:
         if (px * 7 + py * 3) % 23 == 0 and (py - y0) > hgt * 0.4:
@@ -111,8 +191,8 @@ def build():
     glow = [(r, look) for r, look in ((1.2, ("█", 15, 0)), (2.2, ("▓", 14, 6)),
                                        (3.4, ("▒", 14, 4)), (4.8, ("░", 12, 4)),
                                        (6.0, ("░", 4, 0)))]
-    for yy in range(sy - 4, sy + 5):
-        for xx in range(int(sx) - 8, int(sx) + 9):
+    for yy in range(sy - 7, sy + 8):
+        for xx in range(int(sx) - 13, int(sx) + 14):
             d = math.hypot((xx - sx) / 2.0, yy - sy)
             for (r, look) in glow:
                 if d < r:
@@ -135,15 +215,14 @@ def build():
                 cv.set(xx, yy, rnd.choice("░·"), DGREY, 0)
 
     # ---- the ember logo: small and glowing
-    m2, w2 = word_mask("FUSE", 0, 0, gap=3, sx=0.75, sy=0.6)
+    m2, w2 = word_mask("FUSE", 0, 0, gap=3, sx=0.75, sy=0.6, font=FUSE_FONT)
     yb = 2 * (ROWS - 16)
     m2 = shift(m2, (W - w2) // 2, yb)
     a0, b0, a1, b1 = bbox(m2)
     ember = Ramp([("░", 12, 4), ("▒", 12, 4), ("▓", 12, 4), ("▓", 14, 4), ("█", 14, 0)])
     logo(cv, m2, lambda px, py: 1.0 - (py - b0) / (b1 - b0 + 1), ember,
          shadow=(1, 1), shadow_look=("░", RED, 0), shadow_edge=RED, dither=False)
-    tops2 = {(px, py) for (px, py) in m2 if (px, py - 1) not in m2}
-    heat2 = fire_field(rnd, tops2, b0 - 10, b0, decay=0.12)
+    heat2 = fire_field(rnd, crowns(m2), b0 - 10, b0, decay=0.12)
     for p in list(heat2):
         if p in m2:
             del heat2[p]

@@ -8,10 +8,14 @@ drawn as the VGA font draws them, other glyphs with a monospace font.
 Blinking cells are drawn with a red underline dot so they can be spotted.
 """
 
+import argparse
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:
+    Image = None
 
 PAL = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0),
        (170, 0, 170), (170, 85, 0), (170, 170, 170), (85, 85, 85),
@@ -117,8 +121,40 @@ def render(path, outdir, per=50, scale=1):
     return files
 
 
-if __name__ == "__main__":
-    per = int(sys.argv[3]) if len(sys.argv) > 3 else 50
-    scale = float(sys.argv[4]) if len(sys.argv) > 4 else 1
-    for f in render(sys.argv[1], sys.argv[2], per, scale):
+def positive(kind):
+    def parse(text):
+        try:
+            value = kind(text)
+        except ValueError:
+            value = 0
+        if value <= 0:
+            raise argparse.ArgumentTypeError("%r is not a positive number" % text)
+        return value
+    return parse
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Draw a screen text file (.scr) as PNG images, ROWS "
+                    "screen rows an image.")
+    parser.add_argument("scr", help="the .scr file to draw")
+    parser.add_argument("outdir", help="folder for the PNG images")
+    parser.add_argument("rows", nargs="?", type=positive(int), default=50,
+                        help="screen rows an image (default 50)")
+    parser.add_argument("scale", nargs="?", type=positive(float), default=1.0,
+                        help="size factor of the images (default 1)")
+    args = parser.parse_args(argv)
+    if Image is None:
+        parser.exit(1, "preview.py: needs PIL (Debian's python3-pil)\n")
+    if not os.path.isfile(args.scr):
+        parser.error("no such file: %s" % args.scr)
+    try:
+        files = render(args.scr, args.outdir, args.rows, args.scale)
+    except (OSError, ValueError, KeyError, IndexError) as err:
+        parser.exit(1, "preview.py: cannot draw %s: %s\n" % (args.scr, err))
+    for f in files:
         print(f)
+
+
+if __name__ == "__main__":
+    main()

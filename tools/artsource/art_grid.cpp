@@ -42,12 +42,23 @@ void ArtGrid::ensure_rows(int rows, const RowOrigin& origin) {
 
 int image_offset(const ArtGrid& grid) { return (grid.at_row - 1) * row_bytes + (grid.at_column - 1) * 2; }
 
-ArtGrid load_art(const std::filesystem::path& path) {
+std::string read_art_file(const std::filesystem::path& path) {
     const std::string file = path.string();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) throw ArtError(file, 0, 0, "cannot open the file");
+    if (!std::filesystem::is_regular_file(status)) throw ArtError(file, 0, 0, "not a plain file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ArtError(file, 0, 0, "cannot open the file");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw ArtError(file, 0, 0, "cannot read the file");
+    return bytes;
+}
+
+ArtGrid load_art(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const std::string text = read_art_file(path);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
 
     const std::string extension = lower_case(path.extension().string());
     if (extension == ".scr") {

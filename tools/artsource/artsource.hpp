@@ -15,14 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/vga/image_stream.hpp"
+#include "console/vga/vga.hpp"
+
 namespace prism::art {
-
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_columns = 80;
-inline constexpr int row_bytes = 160;
-inline constexpr std::size_t image_header_bytes = 6;
-
-inline constexpr std::uint8_t blink_bit = 0x80;
 
 struct ArtCell {
     std::uint8_t character = ' ';
@@ -82,6 +78,10 @@ private:
 // --- loading ---
 
 // Dispatches on the extension: .scr, .ans or .bin.
+// The whole of an art file; an ArtError when it is missing, is not a plain
+// file (a folder, a device) or cannot be read.
+std::string read_art_file(const std::filesystem::path& path);
+
 ArtGrid load_art(const std::filesystem::path& path);
 
 // Screen text (docs/screen-format.md). `path` names the file in messages and

@@ -1,38 +1,30 @@
 // Crunching a grid into the program's screen-image stream, and reading a
 // stream back into a grid.
 //
-// The stream has colour codes (foreground 0x00-0x0F, background 0x10-0x17,
-// blink toggle 0x1B), a line break (0x18: back to the image's left edge one
-// row down), runs of spaces (0x19 n) and of one character (0x1A n ch), and
-// literal characters 0x20-0xFF. It has no way to move the cursor over a cell,
-// which is why a row must be written from the image's left edge on.
+// The stream has colour codes, line breaks (back to the image's left edge one
+// row down), runs of spaces and of one character, and literal characters
+// (console/vga/image_stream.hpp). It has no way to move the cursor over a
+// cell, which is why a row must be written from the image's left edge on.
 #include <algorithm>
 #include <stdexcept>
 
 #include "artsource/artsource.hpp"
+#include "console/vga/image_stream.hpp"
+#include "screen/image.hpp"
 
 namespace prism::art {
 namespace {
 
-constexpr std::uint8_t first_background_code = 0x10;
-constexpr std::uint8_t line_break_code = 0x18;
-constexpr std::uint8_t space_run_code = 0x19;
-constexpr std::uint8_t character_run_code = 0x1A;
-constexpr std::uint8_t blink_toggle_code = 0x1B;
-constexpr std::uint8_t first_literal = 0x20;
+using namespace image_stream;
+
 constexpr std::uint8_t space = 0x20;
-constexpr std::uint8_t foreground_bits = 0x0F;
-constexpr std::uint8_t background_bits = 0x70;
-constexpr int longest_run = 256;  // a run's count byte holds length - 1
-constexpr int image_width = 80, image_height = 25;
-constexpr int screen_bytes = screen_rows * row_bytes;
 
 class StreamWriter {
 public:
     void set_attribute(std::uint8_t wanted) {
         const std::uint8_t changed = wanted ^ attribute_;
         if (changed & foreground_bits) out_.push_back(wanted & foreground_bits);
-        if (changed & background_bits) out_.push_back(static_cast<std::uint8_t>(first_background_code + ((wanted & background_bits) >> 4)));
+        if (changed & background_bits) out_.push_back(static_cast<std::uint8_t>(first_background_code + ((wanted & background_bits) >> background_shift)));
         if (changed & blink_bit) out_.push_back(blink_toggle_code);
         attribute_ = wanted;
     }
@@ -67,7 +59,7 @@ private:
             if (character == space && part >= 2) {
                 out_.push_back(space_run_code);
                 out_.push_back(static_cast<std::uint8_t>(part - 1));
-            } else if (character >= first_literal && part <= 3) {
+            } else if (character >= first_character && part <= 3) {
                 out_.insert(out_.end(), static_cast<std::size_t>(part), character);
             } else {
                 out_.push_back(character_run_code);
@@ -174,8 +166,8 @@ std::vector<std::uint8_t> crunch(const ArtGrid& grid) {
     const std::vector<std::uint8_t> stream = writer.take();
     if (stream.size() > 0xFFFF) throw ArtError(grid.source, 0, 0, "the crunched stream is longer than 65535 bytes");
     std::vector<std::uint8_t> image;
-    put_u16(image, image_width);
-    put_u16(image, image_height);
+    put_u16(image, screen_columns);
+    put_u16(image, screen_rows);
     put_u16(image, stream.size());
     image.insert(image.end(), stream.begin(), stream.end());
 
@@ -192,16 +184,16 @@ std::vector<std::uint8_t> crunch(const ArtGrid& grid) {
 }
 
 ArtGrid decode_image(std::span<const std::uint8_t> image, const std::string& file) {
-    if (image.size() < image_header_bytes) throw ArtError(file, 0, 0, "too short for an image header");
+    if (image.size() < header_bytes) throw ArtError(file, 0, 0, "too short for an image header");
     const int width = image[0] | (image[1] << 8);
     const int height = image[2] | (image[3] << 8);
     const std::size_t length = static_cast<std::size_t>(image[4] | (image[5] << 8));
-    if (width != image_width || height != image_height)
+    if (width != screen_columns || height != screen_rows)
         throw ArtError(file, 0, 0, "the header says " + std::to_string(width) + "x" + std::to_string(height) + ", not 80x25");
-    if (length > image.size() - image_header_bytes)
+    if (length > image.size() - header_bytes)
         throw ArtError(file, 0, 0,
                        "the header says " + std::to_string(length) + " stream bytes but the file holds " +
-                           std::to_string(image.size() - image_header_bytes));
+                           std::to_string(image.size() - header_bytes));
 
     ArtGrid grid;
     grid.source = file;
@@ -210,39 +202,16 @@ ArtGrid decode_image(std::span<const std::uint8_t> image, const std::string& fil
     grid.width = screen_columns;
     grid.ensure_rows(screen_rows, RowOrigin{file, 0, 1});
 
-    // The same reading as the program's draw_image, kept here so that the
-    // tools need none of the program's console.
-    const std::uint8_t* code = image.data() + image_header_bytes;
-    std::uint8_t attribute = 0;
-    long line_start = 0, cursor = 0;
-    auto write = [&](std::uint8_t character) {
-        if (cursor >= 0 && cursor <= screen_bytes - 2) grid.cells[static_cast<std::size_t>(cursor / 2)] = {character, attribute, true};
-        cursor += 2;
-    };
-    std::size_t at = 0;
-    while (at < length) {
-        const std::uint8_t c = code[at++];
-        if (c >= first_literal) {
-            write(c);
-        } else if (c < first_background_code) {
-            attribute = static_cast<std::uint8_t>((attribute & ~foreground_bits) | c);
-        } else if (c < line_break_code) {
-            attribute = static_cast<std::uint8_t>((attribute & ~background_bits) | ((c - first_background_code) << 4));
-        } else if (c == line_break_code) {
-            line_start += row_bytes;
-            cursor = line_start;
-        } else if (c == space_run_code) {
-            if (length - at < 1) break;
-            for (int n = code[at++] + 1; n > 0; --n) write(space);
-        } else if (c == character_run_code) {
-            if (length - at < 2) break;
-            const int n = code[at] + 1;
-            const std::uint8_t character = code[at + 1];
-            at += 2;
-            for (int i = 0; i < n; ++i) write(character);
-        } else if (c == blink_toggle_code) {
-            attribute ^= blink_bit;
-        }
+    // The program's own decoder, run twice on screens of opposite fills: a
+    // cell the stream writes comes out the same on both.
+    ScreenBuffer on_zeros{}, on_ones{};
+    on_ones.fill(0xFF);
+    const ScreenImage stream{image.data() + header_bytes};
+    prism::decode_image(stream, 0, on_zeros);
+    prism::decode_image(stream, 0, on_ones);
+    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell) {
+        const std::size_t at = cell * cell_bytes;
+        if (on_zeros[at] == on_ones[at] && on_zeros[at + 1] == on_ones[at + 1]) grid.cells[cell] = {on_zeros[at], on_zeros[at + 1], true};
     }
     return grid;
 }

@@ -318,9 +318,12 @@ private:
         const std::filesystem::path source_path = path_.parent_path() / crop.file;
         ArtGrid source;
         if (source_path.extension() == ".scr") {
-            std::ifstream in(source_path, std::ios::binary);
-            if (!in) throw error(crop.line, 0, "cannot open the crop source '" + source_path.string() + "'");
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::string text;
+            try {
+                text = read_art_file(source_path);
+            } catch (const ArtError&) {
+                throw error(crop.line, 0, "cannot open the crop source '" + source_path.string() + "'");
+            }
             source = ScrParser(text, source_path, depth_ + 1).parse();
         } else {
             try {

@@ -14,17 +14,17 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
+#include "console/vga/text_font.hpp"
 
 namespace {
 
-constexpr int glyph_count = 256;
-constexpr int glyph_rows = 16;
-constexpr int glyph_columns = 8;
+using prism::vga::Glyph;
+constexpr int glyph_count = prism::vga::glyph_count;
+constexpr int glyph_rows = prism::vga::glyph_height;
+constexpr int glyph_columns = prism::vga::glyph_width;
 constexpr char lit = '#';
 constexpr char dark = '.';
 constexpr std::string_view note_prefix = "//";
-
-using Glyph = std::array<std::uint8_t, glyph_rows>;
 
 class FontError : public std::runtime_error {
 public:
@@ -59,8 +59,7 @@ std::uint8_t parse_row(const std::string& line, int number) {
         const char pixel = line[static_cast<std::size_t>(column)];
         if (pixel != lit && pixel != dark)
             throw FontError(number, std::string("pixels are '") + lit + "' or '" + dark + "', not '" + pixel + "'");
-        // Bit 7 is the leftmost pixel, as in a VGA card's font memory.
-        if (pixel == lit) bits |= static_cast<std::uint8_t>(0x80 >> column);
+        if (pixel == lit) bits |= prism::vga::glyph_bit_of(column);
     }
     return bits;
 }
@@ -94,16 +93,16 @@ std::array<Glyph, glyph_count> read_font(std::istream& in) {
 
 void write_table(std::ostream& out, const std::array<Glyph, glyph_count>& font) {
     out << "// Written by prism-font-compile from tools/font/prism8x16.txt: edit that file, not this one.\n"
-           "#include \"console/window/text_font.hpp\"\n\n"
-           "namespace prism::window {\n\n"
-           "const std::array<Glyph, 256> text_font = {{\n";
+           "#include \"console/vga/text_font.hpp\"\n\n"
+           "namespace prism::vga {\n\n"
+           "const std::array<Glyph, glyph_count> text_font = {{\n";
     for (int byte = 0; byte < glyph_count; ++byte) {
         out << "    {{";
         for (int row = 0; row < glyph_rows; ++row)
             out << (row ? ", " : "") << "0x" << hex(font[static_cast<std::size_t>(byte)][static_cast<std::size_t>(row)], 2);
         out << "}},  // 0x" << hex(static_cast<unsigned>(byte), 2) << "\n";
     }
-    out << "}};\n\n}  // namespace prism::window\n";
+    out << "}};\n\n}  // namespace prism::vga\n";
 }
 
 }  // namespace

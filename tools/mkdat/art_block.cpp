@@ -8,8 +8,6 @@
 
 namespace prism::mkdat {
 
-static_assert(art::row_bytes == screen_row_width, "the art library and the program disagree on a screen row");
-
 std::optional<std::filesystem::path> find_art(const std::filesystem::path& name) {
     for (const char* extension : art_extensions) {
         auto path = name;

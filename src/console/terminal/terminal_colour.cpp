@@ -7,7 +7,6 @@
 namespace prism::terminal {
 
 namespace {
-constexpr int dac_maximum = 63;
 constexpr ColourCode rgb_marker = 0x1000000u;
 // The six levels of each axis of the xterm colour cube (indices 16..231).
 constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
@@ -39,8 +38,7 @@ const char* name_of(ColourMode mode) {
 }
 
 Rgb rgb_of_dac(DacEntry entry) {
-    auto eight = [](std::uint8_t six) { return static_cast<std::uint8_t>((six & dac_maximum) * 255 / dac_maximum); };
-    return {eight(entry.red), eight(entry.green), eight(entry.blue)};
+    return {widen_dac_level(entry.red), widen_dac_level(entry.green), widen_dac_level(entry.blue)};
 }
 
 Rgb rgb_of_colour(const DacTable& dac, int colour) {

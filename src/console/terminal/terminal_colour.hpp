@@ -24,7 +24,7 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// Six DAC bits to eight: v * 255 / 63, so 42 (level 21, "normal") is 170.
+// A DAC entry widened to eight bits a channel.
 Rgb rgb_of_dac(DacEntry entry);
 
 // The RGB a text colour (0..15) shows with this DAC.

@@ -14,7 +14,6 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view reset_scroll_region = "\x1b[r";
 constexpr std::string_view reverse_index = "\x1bM";
-constexpr std::uint8_t blink_bit = 0x80;
 constexpr int palette_size = 16;
 
 void append_hex_byte(std::string& out, std::uint8_t value) {
@@ -184,10 +183,10 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
 
     Frame wanted;
     for (int cell = 0; cell < screen_rows * screen_columns; ++cell) {
-        const std::uint8_t character = model.cells[static_cast<std::size_t>(2 * cell)];
-        const std::uint8_t attribute = model.cells[static_cast<std::size_t>(2 * cell + 1)];
-        const auto foreground = codes_[attribute & 15];
-        const auto background = codes_[(attribute >> 4) & 7];
+        const std::uint8_t character = model.cells[static_cast<std::size_t>(cell_bytes * cell)];
+        const std::uint8_t attribute = model.cells[static_cast<std::size_t>(cell_bytes * cell + 1)];
+        const auto foreground = codes_[static_cast<std::size_t>(foreground_of(attribute))];
+        const auto background = codes_[static_cast<std::size_t>(background_of(attribute))];
         const bool hidden = (attribute & blink_bit) && !blink_visible;
         auto& look = wanted[static_cast<std::size_t>(cell)];
         if (is_blank_glyph(character) || hidden || foreground == background)

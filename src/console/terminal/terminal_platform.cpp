@@ -15,9 +15,10 @@
 #include <deque>
 #include <thread>
 
+#include "console/bios_keys.hpp"
 #include "console/console.hpp"
+#include "console/keys.hpp"
 #include "console/terminal/palette_query.hpp"
-#include "console/terminal/terminal_blink.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_session.hpp"
@@ -27,20 +28,11 @@ namespace prism {
 using namespace terminal;
 
 namespace {
-constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C: raw mode hands it over as a key
-constexpr int interrupted_status = 128 + SIGINT;
 constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // While the screen does not fit, the size is looked at this often even
 // without a SIGWINCH (when signals are not ours to handle).
 constexpr auto size_check_interval = std::chrono::milliseconds(500);
 constexpr std::size_t read_chunk = 4096;
-constexpr std::uint8_t blink_bit = 0x80;
-
-bool has_blinking_cells(const Model& model) {
-    for (std::size_t attribute = 1; attribute < model.cells.size(); attribute += 2)
-        if (model.cells[attribute] & blink_bit) return true;
-    return false;
-}
 
 int milliseconds_until(Clock::time_point from, Clock::time_point to) {
     if (to <= from) return 0;
@@ -128,10 +120,10 @@ void TerminalPlatform::State::flush() {
 }
 
 void TerminalPlatform::State::show(const Model& model) {
-    writer->present(model, size(), blink_visible(now() - epoch), pending);
+    writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
-        blinking = has_blinking_cells(model);
+        blinking = has_blinking_cells(model.cells);
     }
     flush();
 }
@@ -162,11 +154,11 @@ void TerminalPlatform::State::take_keys() {
     for (;;) {
         auto key = reader->next_key(now());
         if (key.empty()) return;
-        if (key == interrupt_key) {
+        if (key == key::interrupt) {  // raw mode hands Ctrl-C over as a key
             flush();
             ::raise(SIGINT);
-            // Still here: SIGINT is ignored or caught elsewhere. End anyway.
-            throw ProgramEnd{interrupted_status};
+            // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
+            throw TerminalInterrupted{};
         }
         keys.push_back(std::move(key));
     }

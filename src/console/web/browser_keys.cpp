@@ -6,52 +6,60 @@
 #include <array>
 #include <optional>
 
+#include "console/bios_keys.hpp"
 #include "console/cp437.hpp"
+#include "console/keys.hpp"
 
 namespace prism::web {
 
 namespace {
-constexpr char extended = '\0';
+using namespace bios;
 constexpr char32_t first_printable = U' ';
 constexpr char32_t delete_character = 0x7F;
-
-std::string scan(int code) { return std::string{extended, static_cast<char>(code)}; }
 
 struct NamedKey {
     std::string_view name;
     std::string_view plain;  // the one byte of a plain key, or empty for an extended one
-    int scan_code;
+    ScanCode scan_code;
 };
-constexpr std::array<NamedKey, 26> named_keys = {{
-    {"Enter", "\r", 0},      {"Escape", "\x1b", 0},   {"Backspace", "\b", 0}, {"Tab", "\t", 0},
-    {"ArrowUp", {}, 72},     {"ArrowDown", {}, 80},   {"ArrowLeft", {}, 75},  {"ArrowRight", {}, 77},
-    {"Home", {}, 71},        {"End", {}, 79},         {"PageUp", {}, 73},     {"PageDown", {}, 81},
-    {"Insert", {}, 82},      {"Delete", {}, 83},      {"Clear", {}, 76},  // the keypad's 5 without Num Lock
-    {"F1", {}, 59},          {"F2", {}, 60},          {"F3", {}, 61},         {"F4", {}, 62},
-    {"F5", {}, 63},          {"F6", {}, 64},          {"F7", {}, 65},         {"F8", {}, 66},
-    {"F9", {}, 67},          {"F10", {}, 68},         {"F12", {}, 134},  // F11 is the browser's full screen
+constexpr std::array<NamedKey, 15> named_keys = {{
+    {"Enter", key::enter, 0},
+    {"Escape", key::escape, 0},
+    {"Backspace", key::backspace, 0},
+    {"Tab", key::tab, 0},
+    {"ArrowUp", {}, up},
+    {"ArrowDown", {}, down},
+    {"ArrowLeft", {}, left},
+    {"ArrowRight", {}, right},
+    {"Home", {}, home},
+    {"End", {}, end},
+    {"PageUp", {}, page_up},
+    {"PageDown", {}, page_down},
+    {"Insert", {}, insert},
+    {"Delete", {}, delete_key},
+    {"Clear", {}, keypad_centre},  // the keypad's 5 without Num Lock
 }};
-constexpr int shift_tab_scan = 15;
 
-// Alt with a letter gives the letter key's scan code, which follows the
-// keyboard's rows: Q..P are 16..25, A..L 30..38, Z..M 44..50.
-constexpr std::array<int, 26> letter_scan = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-};
-// Alt with 1..9, 0 gives 120..129; Alt with - and = 130 and 131.
-constexpr int alt_one_scan = 120;
-constexpr int alt_minus_scan = 130, alt_equals_scan = 131;
+// "F1".."F12"; F11 stays the browser's own (its full screen).
+std::optional<ScanCode> function_key_of(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return std::nullopt;
+    int number = 0;
+    for (const char digit : name.substr(1)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    if (number == 11) return std::nullopt;
+    return function_key(number);
+}
 
-// Alt combinations come from the physical key: with Alt held the browser's
-// `key` is whatever the layout (or macOS's Option) makes of it.
-std::optional<int> alt_scan_of(std::string_view code) {
-    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
-        return letter_scan[static_cast<std::size_t>(code[3] - 'A')];
-    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
-        return code[5] == '0' ? alt_one_scan + 9 : alt_one_scan + (code[5] - '1');
-    if (code == "Minus") return alt_minus_scan;
-    if (code == "Equal") return alt_equals_scan;
+// Alt combinations come from the physical key ("KeyB", "Digit1", "Minus"):
+// with Alt held the browser's `key` is whatever the layout (or macOS's
+// Option) makes of it.
+std::optional<ScanCode> alt_scan_of_code(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key")) return alt_scan_of(code[3]);
+    if (code.size() == 6 && code.starts_with("Digit")) return alt_scan_of(code[5]);
+    if (code == "Minus") return alt_scan_of('-');
+    if (code == "Equal") return alt_scan_of('=');
     return std::nullopt;
 }
 
@@ -74,16 +82,16 @@ std::string dos_key_of(const BrowserKey& event) {
     // close), except that AltGr on Windows arrives as Ctrl with Alt.
     const bool alt = event.alt && !event.alt_graph;
     const bool ctrl = event.ctrl && !event.alt_graph;
-    if (event.meta || (ctrl && !alt)) return {};
-    if (alt && ctrl) return {};
+    if (event.meta || ctrl) return {};
 
-    if (event.key == "Tab" && event.shift && !alt) return scan(shift_tab_scan);
+    if (event.key == "Tab" && event.shift && !alt) return extended_key(shift_tab);
     for (const auto& entry : named_keys)
-        if (entry.name == event.key) return entry.plain.empty() ? scan(entry.scan_code) : std::string(entry.plain);
+        if (entry.name == event.key) return entry.plain.empty() ? extended_key(entry.scan_code) : std::string(entry.plain);
+    if (const auto function = function_key_of(event.key)) return extended_key(*function);
 
     if (alt) {
-        const auto code = alt_scan_of(event.code);
-        return code ? scan(*code) : std::string{};
+        const auto code = alt_scan_of_code(event.code);
+        return code ? extended_key(*code) : std::string{};
     }
     return typed_byte(event.key);
 }

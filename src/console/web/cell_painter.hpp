@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/platform.hpp"
-#include "console/window/canvas.hpp"
+#include "console/vga/canvas.hpp"
 
 namespace prism::web {
 
@@ -24,7 +24,7 @@ struct CellSpan {
 // A pixel as a canvas's ImageData holds it: the bytes red, green, blue and
 // alpha in memory order.
 using RgbaPixel = std::uint32_t;
-RgbaPixel rgba_of(window::Pixel pixel);
+RgbaPixel rgba_of(vga::Pixel pixel);
 
 class CellPainter {
 public:
@@ -32,7 +32,7 @@ public:
 
     // Brings the picture up to `model` in `phase` and returns the cells it
     // drew (none when nothing looks different).
-    std::vector<CellSpan> paint(const Model& model, window::BlinkPhase phase);
+    std::vector<CellSpan> paint(const Model& model, vga::BlinkPhase phase);
 
     // Forgets what was drawn: the next paint draws every cell.
     void clear() { drawn_.reset(); }
@@ -42,15 +42,15 @@ public:
 
 private:
     std::optional<Model> drawn_;
-    window::BlinkPhase drawn_phase_;
-    std::vector<window::Pixel> pixels_;
+    vga::BlinkPhase drawn_phase_;
+    std::vector<vga::Pixel> pixels_;
     std::vector<RgbaPixel> rgba_;
 };
 
 // Which cells look different between `before` (in `before_phase`) and
 // `after` (in `after_phase`), as runs from the first to the last changed
 // cell of each row.
-std::vector<CellSpan> changed_cells(const Model& before, window::BlinkPhase before_phase, const Model& after,
-                                    window::BlinkPhase after_phase);
+std::vector<CellSpan> changed_cells(const Model& before, vga::BlinkPhase before_phase, const Model& after,
+                                    vga::BlinkPhase after_phase);
 
 }  // namespace prism::web

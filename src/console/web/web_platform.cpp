@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "console/cp437.hpp"
-#include "console/window/window_blink.hpp"
+#include "console/vga/canvas.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ double milliseconds_until(prism::Clock::time_point from, prism::Clock::time_poin
 
 namespace prism {
 
-using namespace window;
+using namespace vga;
 
 WebPlatform::WebPlatform() : epoch_(Clock::now()) { current_platform = this; }
 
@@ -69,7 +69,7 @@ WebPlatform* WebPlatform::current() { return current_platform; }
 
 void WebPlatform::show(const Model& model) {
     const auto phase = blink_phase_at(now() - epoch_);
-    const BlinkPhase shown{!has_blinking_cells(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+    const BlinkPhase shown{!has_blinking_cells(model.cells) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
     const auto spans = painter_.paint(model, shown);
     if (spans.empty()) return;
     std::vector<int> flat;
@@ -86,8 +86,8 @@ void WebPlatform::refresh() {
 // shows its cursor has such a moment.
 std::optional<Clock::time_point> WebPlatform::next_change() const {
     const Model* drawn = painter_.drawn();
-    if (!drawn || (!drawn->cursor_visible && !has_blinking_cells(*drawn))) return std::nullopt;
-    return epoch_ + next_blink_change(Clock::now() - epoch_);
+    if (!drawn || (!drawn->cursor_visible && !has_blinking_cells(drawn->cells))) return std::nullopt;
+    return epoch_ + next_phase_change(Clock::now() - epoch_);
 }
 
 void WebPlatform::present(const Model& model) { show(model); }
@@ -161,7 +161,7 @@ std::string WebPlatform::screen_text() const {
     const Model* drawn = painter_.drawn();
     for (int row = 0; row < screen_rows; ++row) {
         for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = drawn ? drawn->cells[static_cast<std::size_t>(row * row_bytes + column * 2)] : 0;
+            const std::uint8_t character = drawn ? drawn->cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)] : 0;
             // An empty cell (byte 0) shows as a space.
             append_utf8(text, character == 0 ? U' ' : cp437_to_unicode[character]);
         }

@@ -7,25 +7,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <deque>
 #include <iostream>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "console/bios_keys.hpp"
 #include "console/console.hpp"
-#include "console/window/window_blink.hpp"
+#include "console/keys.hpp"
 #include "console/window/window_keys.hpp"
 
 namespace prism {
 
 using namespace window;
+using namespace vga;
 
 namespace {
 constexpr int default_scale = 2;
-constexpr std::string_view interrupt_key = "\x03";  // Ctrl-C
-constexpr int interrupted_status = 128 + SIGINT;
 constexpr int closed_status = 0;
 
 // The beep: a square wave as the PC speaker made it, never shorter than
@@ -110,14 +109,14 @@ struct WindowPlatform::State {
 
     BlinkPhase phase_for(const Model& model) const {
         const auto phase = blink_phase_at(now() - epoch);
-        return {!has_blinking_cells(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+        return {!has_blinking_cells(model.cells) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
     }
 
     // When the picture changes by itself next: only a model that blinks or
     // shows its cursor has such a moment.
     std::optional<Clock::time_point> next_change() const {
-        if (!shown || (!shown->cursor_visible && !has_blinking_cells(*shown))) return std::nullopt;
-        return epoch + next_blink_change(now() - epoch);
+        if (!shown || (!shown->cursor_visible && !has_blinking_cells(shown->cells))) return std::nullopt;
+        return epoch + next_phase_change(now() - epoch);
     }
 
     void repaint() {
@@ -174,7 +173,7 @@ struct WindowPlatform::State {
             auto dos_key = dos_key_of_press(key, modifiers);
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
-            if (dos_key == interrupt_key) throw WindowClosed{interrupted_status};
+            if (dos_key == key::interrupt) throw WindowClosed{bios::interrupted_status};
             keys.push_back(std::move(dos_key));
             break;
         }

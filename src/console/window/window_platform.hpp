@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/platform.hpp"
-#include "console/window/canvas.hpp"
+#include "console/vga/canvas.hpp"
 
 namespace prism {
 
@@ -52,7 +52,7 @@ public:
     // the same blink phase draws none.
     int frames_drawn() const;
     // What the window shows now, read back from the renderer at canvas size.
-    std::vector<window::Pixel> shown_pixels();
+    std::vector<vga::Pixel> shown_pixels();
 
     // A failure in a message box, for when the window (or none) is all the
     // user looks at. Does nothing where no box can be shown.

@@ -1,6 +1,7 @@
 // The VGA picture of the model: 80x25 cells of 8x16 pixels, the colours taken
-// from the model's DAC, blink and the underline cursor. Pure, so the tests
-// can look at every pixel without a display.
+// from the model's DAC, blink and the underline cursor. Free of any backend
+// (the window shows it; a screenshot can save it), and pure, so the tests can
+// look at every pixel without a display.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,9 @@
 #include <vector>
 
 #include "console/platform.hpp"
-#include "console/window/text_font.hpp"
+#include "console/vga/text_font.hpp"
 
-namespace prism::window {
+namespace prism::vga {
 
 inline constexpr int canvas_width = screen_columns * glyph_width;   // 640
 inline constexpr int canvas_height = screen_rows * glyph_height;    // 400
@@ -23,8 +24,7 @@ inline constexpr int cursor_last_row = 15;
 // A pixel as 0x00RRGGBB (SDL's RGB888).
 using Pixel = std::uint32_t;
 
-// A DAC entry's six-bit levels widened to eight bits (v * 255 / 63), so
-// 63 is full brightness and every fade step lands on its own colour.
+// A DAC entry's levels widened to eight bits each.
 Pixel pixel_of(DacEntry entry);
 
 // Where the two blinking things are in their cycles.
@@ -33,6 +33,19 @@ struct BlinkPhase {
     bool cursor_shown = true;      // the cursor (when the model shows it at all)
     friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
 };
+
+// The phase `since_start` after the screen was first shown: blinking cells
+// and the cursor both show in the first half of each period.
+constexpr BlinkPhase blink_phase_at(Clock::duration since_start) {
+    return {blink_shown(since_start, blink_half_period), blink_shown(since_start, cursor_blink_half_period)};
+}
+
+// The first moment (since start) after `since_start` when either phase changes.
+constexpr Clock::duration next_phase_change(Clock::duration since_start) {
+    const auto characters = next_blink_change(since_start, blink_half_period);
+    const auto cursor = next_blink_change(since_start, cursor_blink_half_period);
+    return characters < cursor ? characters : cursor;
+}
 
 // Draws the whole model into `pixels` (canvas_pixels of them, row-major).
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);
@@ -43,7 +56,4 @@ std::vector<Pixel> render_model(const Model& model, BlinkPhase phase);
 void render_cells(const Model& model, BlinkPhase phase, int row, int first_column, int last_column,
                   std::span<Pixel> pixels);
 
-// Whether any cell has the blink bit: only then does the blink phase matter.
-bool has_blinking_cells(const Model& model);
-
-}  // namespace prism::window
+}  // namespace prism::vga

@@ -1,29 +1,15 @@
 // Rendering the model: every cell is drawn from the font in its own colours;
 // a full frame is 256,000 pixels, cheap enough to draw whole every time the
 // model or a blink phase changes.
-#include "console/window/canvas.hpp"
+#include "console/vga/canvas.hpp"
 
 #include <algorithm>
 #include <cassert>
 
-namespace prism::window {
+namespace prism::vga {
 
-namespace {
-constexpr std::uint8_t blink_bit = 0x80;
-constexpr int dac_maximum = 63;
-constexpr int channel_maximum = 255;
-
-constexpr Pixel widen(std::uint8_t level) {
-    return static_cast<Pixel>(std::min<int>(level, dac_maximum) * channel_maximum / dac_maximum);
-}
-}  // namespace
-
-Pixel pixel_of(DacEntry entry) { return widen(entry.red) << 16 | widen(entry.green) << 8 | widen(entry.blue); }
-
-bool has_blinking_cells(const Model& model) {
-    for (std::size_t attribute = 1; attribute < model.cells.size(); attribute += 2)
-        if (model.cells[attribute] & blink_bit) return true;
-    return false;
+Pixel pixel_of(DacEntry entry) {
+    return Pixel{widen_dac_level(entry.red)} << 16 | Pixel{widen_dac_level(entry.green)} << 8 | widen_dac_level(entry.blue);
 }
 
 namespace {
@@ -41,16 +27,13 @@ struct CellColours {
 
 void draw_cell(const Model& model, BlinkPhase phase, const CellColours& colours, int row, int column,
                std::span<Pixel> pixels) {
-    const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * 2);
+    const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     const std::uint8_t character = model.cells[cell];
     const std::uint8_t attribute = model.cells[cell + 1];
-    // Blink is on, as the VGA BIOS leaves it: bit 7 blinks and the
-    // background has the eight dark colours only.
-    const Pixel background = colours.colour[(attribute >> 4) & 0x07];
-    const Pixel foreground = colours.colour[attribute & 0x0F];
+    const Pixel background = colours.colour[static_cast<std::size_t>(background_of(attribute))];
+    const Pixel foreground = colours.colour[static_cast<std::size_t>(foreground_of(attribute))];
     const bool glyph_hidden = (attribute & blink_bit) && !phase.characters_shown;
-    const bool has_cursor =
-        colours.cursor_drawn && row == model.cursor_row - 1 && column == model.cursor_column - 1;
+    const bool has_cursor = colours.cursor_drawn && row == model.cursor_row - 1 && column == model.cursor_column - 1;
     const Glyph& glyph = text_font[character];
     Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;
     for (int y = 0; y < glyph_height; ++y, out += canvas_width) {
@@ -59,10 +42,17 @@ void draw_cell(const Model& model, BlinkPhase phase, const CellColours& colours,
             continue;
         }
         const std::uint8_t bits = glyph_hidden ? 0 : glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < glyph_width; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : background;
+        for (int x = 0; x < glyph_width; ++x) out[x] = glyph_bit(bits, x) ? foreground : background;
     }
 }
 }  // namespace
+
+void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels) {
+    assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
+    const CellColours colours(model, phase);
+    for (int row = 0; row < screen_rows; ++row)
+        for (int column = 0; column < screen_columns; ++column) draw_cell(model, phase, colours, row, column, pixels);
+}
 
 void render_cells(const Model& model, BlinkPhase phase, int row, int first_column, int last_column,
                   std::span<Pixel> pixels) {
@@ -72,17 +62,10 @@ void render_cells(const Model& model, BlinkPhase phase, int row, int first_colum
     for (int column = first_column; column <= last_column; ++column) draw_cell(model, phase, colours, row, column, pixels);
 }
 
-void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels) {
-    assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
-    const CellColours colours(model, phase);
-    for (int row = 0; row < screen_rows; ++row)
-        for (int column = 0; column < screen_columns; ++column) draw_cell(model, phase, colours, row, column, pixels);
-}
-
 std::vector<Pixel> render_model(const Model& model, BlinkPhase phase) {
     std::vector<Pixel> pixels(static_cast<std::size_t>(canvas_pixels));
     render_model(model, phase, pixels);
     return pixels;
 }
 
-}  // namespace prism::window
+}  // namespace prism::vga

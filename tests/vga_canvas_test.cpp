@@ -1,12 +1,11 @@
-// The window's picture of the model: glyphs in their cells' colours, the
+// The canvas's picture of the model: glyphs in their cells' colours, the
 // colours straight from the DAC, blink and the underline cursor.
 #include <gtest/gtest.h>
 
-#include "console/window/canvas.hpp"
-#include "console/window/window_blink.hpp"
+#include "console/vga/canvas.hpp"
 #include "screen/palette.hpp"
 
-namespace prism::window {
+namespace prism::vga {
 namespace {
 
 using namespace std::chrono_literals;
@@ -102,7 +101,7 @@ TEST_F(WindowCanvas, EveryFadeLevelIsItsOwnColour) {
 TEST_F(WindowCanvas, BlinkHidesTheGlyphOfBlinkingCellsOnly) {
     put(10, 10, 'X', 0x80 | 0x4E);  // blinking yellow on red: bit 7 is blink, not a bright background
     put(10, 11, 'X', 0x4E);
-    EXPECT_TRUE(has_blinking_cells(model));
+    EXPECT_TRUE(has_blinking_cells(model.cells));
     const auto on = render_model(model, {true, false});
     const auto off = render_model(model, {false, false});
     expect_cell(on, 10, 10, 'X', 0xFFFF55, 0xAA0000);
@@ -110,7 +109,7 @@ TEST_F(WindowCanvas, BlinkHidesTheGlyphOfBlinkingCellsOnly) {
     expect_cell(off, 10, 11, 'X', 0xFFFF55, 0xAA0000);
 
     put(10, 10, 'X', 0x4E);
-    EXPECT_FALSE(has_blinking_cells(model));
+    EXPECT_FALSE(has_blinking_cells(model.cells));
 }
 
 TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
@@ -146,9 +145,9 @@ TEST(WindowBlink, PhasesFollowTheVgaRate) {
         SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(c.since_start).count());
         EXPECT_EQ(blink_phase_at(c.since_start).characters_shown, c.shown);
         EXPECT_EQ(blink_phase_at(c.since_start).cursor_shown, c.shown);
-        EXPECT_EQ(next_blink_change(c.since_start), c.next_change);
+        EXPECT_EQ(next_phase_change(c.since_start), c.next_change);
     }
 }
 
 }  // namespace
-}  // namespace prism::window
+}  // namespace prism::vga

@@ -12,7 +12,4 @@ inline constexpr std::chrono::microseconds delay_tick{75};
 
 void delay(long count);
 
-// A new platform has a clock of its own: the next delay starts from its now.
-void restart_delay_clock();
-
 }  // namespace prism

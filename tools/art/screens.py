@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Main screens drawn by program, and the greetings corners cut from them.
+
+    python3 tools/art/screens.py            # rebuild every drawn main screen
+    python3 tools/art/screens.py 3          # rebuild MainScreen3 only
+
+Each look with a drawn main screen has a module beside this one
+(mainscreen3.py ...) with ROWS, COMMENT, build() returning a Canvas, and
+GREETZ: where its greetings corner sits and where the extra entry is lit.
+The corner is cut from the same canvas, so it always matches the screen.
+A screen is written as 79 columns from row 1 (the program's area for a
+main screen); every cell of it is written, so nothing an overlay drew can
+stay behind when the screen is drawn again.
+"""
+
+import importlib
+import os
+import sys
+
+from compose import ROOT, HERE, W, Canvas, write_scr
+
+ART = os.path.join(ROOT, "art")
+WIDTH = 79
+ENTRY = " Greetings!!  "
+
+
+def write_screen(cv, path, name, comment, at=(1, 1), width=WIDTH):
+    """Write a canvas as a screen placed at `at`, `width` columns wide."""
+    write_scr(cv, path, name, comment, keep_space_colours=True)
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    out, section = [], None
+    for line in lines:
+        if line in ("legend", "glyphs", "colours"):
+            if line == "legend":
+                out.append("at %d %d" % at)
+            section = line
+            out.append(line)
+            continue
+        if section in ("glyphs", "colours"):
+            line = line[:width].rstrip(" ") if section == "glyphs" else line[:width]
+        out.append(line)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
+def menu_frame(cv, x0, top, x1, bottom, glyphs, colour):
+    """A black box with its frame; glyphs: corners (top-left, top-right,
+    bottom-left, bottom-right), then the horizontal and the vertical line."""
+    tl, tr, bl, br, horizontal, vertical = glyphs
+    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
+    for x in range(x0 + 1, x1):
+        cv.set(x, top, horizontal, colour, 0)
+        cv.set(x, bottom, horizontal, colour, 0)
+    for y in range(top + 1, bottom):
+        cv.set(x0, y, vertical, colour, 0)
+        cv.set(x1, y, vertical, colour, 0)
+    for x, y, ch in ((x0, top, tl), (x1, top, tr), (x0, bottom, bl), (x1, bottom, br)):
+        cv.set(x, y, ch, colour, 0)
+
+
+def corner(cv, row, column, rows, columns):
+    """Cells rows x columns of cv from (row, column), 1-based, as a canvas."""
+    part = Canvas(rows)
+    for y in range(rows):
+        for x in range(columns):
+            ch, fg, bg, bl = cv.get(column - 1 + x, row - 1 + y)
+            part.set(x, y, ch, fg, bg, bl)
+    return part
+
+
+def build(which):
+    sys.path.insert(0, HERE)
+    for key in which:
+        mod = importlib.import_module("mainscreen" + key)
+        cv = mod.build()
+        if cv.h != mod.ROWS:
+            raise SystemExit("mainscreen%s: %d rows, wanted %d" % (key, cv.h, mod.ROWS))
+        name = "MainScreen" + key
+        write_screen(cv, os.path.join(ART, name + ".scr"), name, mod.COMMENT)
+        g = mod.GREETZ
+        part = corner(cv, g["row"], g["column"], g["rows"], g["columns"])
+        y, x = g["entry_row"] - g["row"], g["entry_column"] - g["column"]
+        part.text(x, y, ENTRY, *g["highlight"])
+        gname = "GreetzMenu" + key
+        part.h = g["rows"]
+        # the corner is narrower than a screen: write only its own columns
+        write_screen(part, os.path.join(ART, gname + ".scr"), gname, g["comment"],
+                     at=(g["row"], g["column"]), width=g["columns"])
+        print("wrote art/%s.scr and art/%s.scr" % (name, gname))
+
+
+if __name__ == "__main__":
+    build(sys.argv[1:] or ["3", "4"])
