@@ -27,6 +27,22 @@ export async function openSite(folder, { downloads } = {}) {
   const cdp = await page.createCDPSession();
   if (downloads)
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
+  // Every draw on the canvas and every animation frame asked for, counted
+  // from the first script on.
+  await page.evaluateOnNewDocument(() => {
+    window.prismTestCounts = { draws: 0, pixelsDrawn: 0, animationFrames: 0 };
+    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      ++window.prismTestCounts.draws;
+      window.prismTestCounts.pixelsDrawn += args.length >= 7 ? args[5] * args[6] : args[0].width * args[0].height;
+      return putImageData.apply(this, args);
+    };
+    const requestAnimationFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (...args) {
+      ++window.prismTestCounts.animationFrames;
+      return requestAnimationFrame.apply(this, args);
+    };
+  });
   await page.goto(site.url, { waitUntil: "load" });
   return {
     page, browser, problems, url: site.url,
@@ -38,6 +54,7 @@ export async function openSite(folder, { downloads } = {}) {
       await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", code, key, modifiers });
     },
     screen() { return page.evaluate(() => window.prism.screen()); },
+    counts() { return page.evaluate(() => ({ ...window.prismTestCounts })); },
     async waitForScreen(test, what, timeout = 15000) {
       const until = Date.now() + timeout;
       let rows = [];

@@ -72,6 +72,15 @@ await step("keys stop the intro and reach the theme chooser, then the main menu"
   await site.waitForScreen(menuShown, "the main menu");
 });
 
+await step("waiting at the main menu draws nothing and asks for no animation frames", async () => {
+  await sleep(500);  // the menu's fade in is over
+  const before = await site.counts();
+  await sleep(1500);
+  const after = await site.counts();
+  assert.equal(after.draws, before.draws, "the canvas was drawn while the screen stood still");
+  assert.equal(after.animationFrames, 0);
+});
+
 await step("a text opens in the reader", async () => {
   await enter();  // Introduction
   await site.waitForScreen((text) => text.includes("Welcome to Prism") && text.includes("Coder's Notes"), "the section's list");
@@ -105,6 +114,13 @@ await step("a form's download holds exactly the bytes of the native program's fi
   await enter();  // Artist
   await site.waitForScreen((text) => !text.includes("Distro Site"), "the artist's form");
   await sleep(500);  // the form fades in before its first field takes keys
+  // The field's cursor blinks, and only its cell is drawn again.
+  const before = await site.counts();
+  await sleep(1200);
+  const after = await site.counts();
+  const cell = 8 * 16;
+  assert.ok(after.draws - before.draws >= 3, `the cursor turned ${after.draws - before.draws} times in 1.2 s`);
+  assert.equal(after.pixelsDrawn - before.pixelsDrawn, (after.draws - before.draws) * cell);
   for (const { code, key } of readKeyLines(readFileSync(formKeysFile, "utf8"))) await site.press(code, key);
   await site.waitForScreen((text) => text.includes("Distro Site"), "the applications' list after the thank-you panel");
 
