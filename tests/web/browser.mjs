@@ -27,10 +27,15 @@ export async function openSite(folder, { downloads } = {}) {
   const cdp = await page.createCDPSession();
   if (downloads)
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
-  // Every draw on the canvas and every animation frame asked for, counted
-  // from the first script on.
+  // Every draw on the canvas, every animation frame asked for and every tone
+  // played, counted from the first script on.
   await page.evaluateOnNewDocument(() => {
-    window.prismTestCounts = { draws: 0, pixelsDrawn: 0, animationFrames: 0 };
+    window.prismTestCounts = { draws: 0, pixelsDrawn: 0, animationFrames: 0, tones: [] };
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+      window.prismTestCounts.tones.push({ type: this.type, frequency: this.frequency.value });
+      return start.apply(this, args);
+    };
     const putImageData = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       ++window.prismTestCounts.draws;

@@ -1,7 +1,8 @@
 // The web edition in a real browser: the page loads cleanly, the intro
-// draws, keys reach the theme chooser and the main menu, a text opens in the
-// reader and a gallery piece in the viewer, a form's download holds exactly
-// the bytes the native program writes, and the end offers a new start.
+// draws, keys reach the theme chooser and the main menu, waiting draws
+// nothing, a text opens in the reader and a gallery piece in the viewer, a
+// form blinks its cursor, beeps and offers a download holding exactly the
+// bytes the native program writes, and the end offers a new start.
 //   node page_test.mjs SITE_FOLDER FORM_REFERENCE_PROGRAM
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -122,6 +123,8 @@ await step("a form's download holds exactly the bytes of the native program's fi
   assert.ok(after.draws - before.draws >= 3, `the cursor turned ${after.draws - before.draws} times in 1.2 s`);
   assert.equal(after.pixelsDrawn - before.pixelsDrawn, (after.draws - before.draws) * cell);
   for (const { code, key } of readKeyLines(readFileSync(formKeysFile, "utf8"))) await site.press(code, key);
+  const { tones } = await site.counts();
+  assert.deepEqual(tones, [{ type: "square", frequency: 250 }], "the beep of the arrow key in the handle's field");
   await site.waitForScreen((text) => text.includes("Distro Site"), "the applications' list after the thank-you panel");
 
   const link = await page.waitForSelector("#files a", { timeout: 5000 });

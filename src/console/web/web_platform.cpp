@@ -1,4 +1,4 @@
-// The web backend put together. The page's side lives in web/prism.js; the
+// The web backend put together. The page's side lives in web/prism-page.js; the
 // few calls across are the EM_JS functions below and the exported prism_*
 // functions the page calls.
 #include "console/web/web_platform.hpp"
@@ -6,10 +6,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <vector>
 
 #include "console/cp437.hpp"
 #include "console/vga/canvas.hpp"
