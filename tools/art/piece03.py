@@ -59,15 +59,6 @@ def line(pic, x0, y0, x1, y1, c):
         pic.put(round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t), c)
 
 
-def paint_mask(pic, mask, fn):
-    for (x, py) in mask:
-        c = fn(x, py)
-        if isinstance(c, tuple):
-            pic.shade(x, py, c[0], c[1])
-        else:
-            pic.put(x, py, c)
-
-
 def shaded(pic, mask, rmp, vfn, radius=5.0, lx=-0.45, ly=-0.8, amb=0.25):
     """Fill mask on ramp rmp lit from (lx, ly) over a rounded relief; vfn
     turns the lighting 0..1 and the pixel into the shade value."""
@@ -103,8 +94,8 @@ def sky(pic):
             else:
                 pic.put(x, py, WHITE)
     # gulls
-    for (gx, gy) in ((50, 19), (56, 16), (33, 4)):
-        for (dx, dy) in ((-2, -1), (-1, 0), (0, 1), (1, 0), (2, -1)):
+    for (gx, gy) in ((48, 18), (55, 22), (31, 4)):
+        for (dx, dy) in ((-2, 0), (-1, 0), (0, 1), (1, 0), (2, 0)):
             pic.put(gx + dx, gy + dy, DGREY)
 
 
@@ -150,7 +141,8 @@ def water(pic):
         top = wave(x + 0.5)
         for py in range(int(math.ceil(top)), pic.h):
             # the steps of the fade lie along gentle swells, not ruled lines
-            q = py + 4 * math.sin(x * 0.045 + py * 0.006) + 1.5 * math.sin(x * 0.11 - py * 0.01)
+            swell = 4 + 16 * (1 - light(py))
+            q = py + swell * math.sin(x * 0.045 + py * 0.006) + 1.5 * math.sin(x * 0.11 - py * 0.01)
             v = light(q) ** 1.1
             # light shafts falling away from the sun, fading with depth
             u = x + 0.5 - (py - SEA) * 0.42 - 6
@@ -170,7 +162,9 @@ def water(pic):
 # ---------------------------------------------------------------- the wall
 def wall_edge(py):
     """Left face of the reef wall at pixel row py."""
-    x = 61 + 4 * math.sin(py * 0.021) + 2.5 * math.sin(py * 0.067 + 1)
+    x = 62 + 3 * math.sin(py * 0.021) + 2.5 * math.sin(py * 0.067 + 1)
+    if 200 < py < 290:
+        x += 3 * math.sin((py - 200) / 90.0 * math.pi)      # room for the whale
     # shelves where things grow
     for (sp, depth) in ((196, 7), (300, 6), (392, 5)):
         d = py - sp
@@ -220,13 +214,7 @@ def wall(pic):
         stones.append((x + 3, top + r * 0.8 + 1, r))
     for (x, py, r) in stones:
         disc = disc_mask(x, py, r, rx=r * 1.2)
-        rmp = ROCK
-        if py < 300 and int(py) % 3 == 0:
-            rmp = KELP
-        elif py < 420 and int(x + py) % 5 == 0:
-            rmp = PINK
-        shaded(pic, disc, rmp, lambda d, qx, qy: lit(0.12 + 0.78 * d, qy, 0.04) * (1.0 if rmp is ROCK else 0.8),
-               radius=r * 0.8)
+        shaded(pic, disc, ROCK, lambda d, qx, qy: lit(0.12 + 0.78 * d, qy, 0.04), radius=r * 0.8)
     # sand lying on the ledge
     for x in range(6, 62):
         top = min(py for (qx, py) in m if qx == x)
@@ -237,33 +225,26 @@ def wall(pic):
 
 def kelp(pic):
     """Golden kelp rising from the top of the wall towards the light."""
-    for (x0, base, height, ph) in ((65, 150, 112, 0.0), (71, 146, 104, 1.7), (77, 144, 92, 3.1),
-                                   (58, 200, 136, 4.4)):
+    for (x0, base, height, ph) in ((63, 150, 110, 0.0), (71, 146, 100, 1.7), (78, 144, 86, 3.1)):
         for i in range(height):
             py = base - i
             x = x0 + 3 * math.sin(i * 0.04 + ph) * (i / height)
-            pic.shade(x, py, KELP, lit(0.5, py))
-            # a blade curving up and out, a float at its root
-            if i % 8 == 5 and 8 < i < height - 2:
-                side = 1 if (i // 8) % 2 else -1
-                for j in range(1, 7):
-                    pic.shade(x + side * j * 0.9, py - j * 0.6 - j * j * 0.04, KELP,
-                              lit(0.9 - j * 0.04, py))
+            pic.shade(x, py, KELP, lit(0.45, py))
+            # a blade: a long leaf hanging off the stipe, a float at its root
+            j = i + int(ph * 3)
+            if j % 11 == 6 and 8 < i < height - 4:
+                side = 1 if (j // 11) % 2 else -1
+                for k in range(1, 8):
+                    bx = x + side * k * 0.85
+                    by = py - k * 0.75 + (0.04 * k * k)
+                    pic.shade(bx, by, KELP, lit(0.85, py))
+                    if 1 < k < 6:
+                        pic.shade(bx, by + 1, KELP, lit(0.68, py))
                 pic.put(x, py + 1, YELLOW)
-        # the crown spread out under the surface
-        top_x = x0 + 3 * math.sin(height * 0.04 + ph)
-        for j in range(1, 8):
-            pic.shade(top_x - j, base - height + j * 0.4, KELP, lit(0.85, base - height))
-            pic.shade(top_x + j, base - height + j * 0.5, KELP, lit(0.85, base - height))
-
-
-FISH = ["..####.#",
-        "#######.",
-        "..###..#"]
 
 
 def sea_fans(pic):
-    """Red fan corals and yellow sponges on the shelves of the wall."""
+    """Fan corals, sponges and anemones growing out of the wall's face."""
     def branch(x, py, ang, length, depth, col):
         for i in range(int(length)):
             pic.put(x + math.cos(ang) * i, py - math.sin(ang) * i, col)
@@ -271,19 +252,33 @@ def sea_fans(pic):
             ex, ey = x + math.cos(ang) * length, py - math.sin(ang) * length
             branch(ex, ey, ang + 0.45, length * 0.7, depth - 1, col)
             branch(ex, ey, ang - 0.45, length * 0.7, depth - 1, col)
-    branch(56, 302, 1.9, 6, 3, LRED)
-    branch(59, 303, 1.3, 5, 3, RED)
-    branch(57, 395, 1.6, 5, 3, LMAGENTA)
-    for (x, py, h) in ((62, 198, 6), (64, 197, 8), (53, 396, 5), (55, 396, 7)):
+
+    def face(py):
+        return int(wall_edge(py)) + 1
+    branch(face(300) - 2, 300, 1.9, 6, 3, LRED)
+    branch(face(304), 304, 1.3, 5, 3, RED)
+    branch(face(392), 392, 1.7, 5, 3, LMAGENTA)
+    branch(face(250) + 1, 250, 2.2, 5, 2, LRED)
+    for (py, h) in ((196, 6), (197, 8), (394, 5), (395, 7)):
+        x = face(py) + (0 if h % 2 else 2)
         for i in range(h):
             pic.put(x, py - i, YELLOW if i < h - 1 else BROWN)
             pic.put(x + 1, py - i, BROWN)
+    # anemones: a round foot and a crown of short arms
+    for (py, col, dim) in ((172, LMAGENTA, MAGENTA), (226, YELLOW, BROWN), (278, LRED, RED),
+                           (344, LMAGENTA, MAGENTA), (428, LCYAN, CYAN)):
+        x = face(py) + 2
+        for (qx, qy) in disc_mask(x, py, 1.6, rx=2.2):
+            pic.put(qx, qy, dim)
+        for k in range(-2, 3):
+            pic.put(x + k * 1.2, py - 2 - (k % 2), col)
+            pic.put(x + k * 1.2, py - 3 - (k % 2) * 0, col if k else dim)
 
 
 # ---------------------------------------------------------------- creatures
-FISH = ["..##.#",
-        ".#####",
-        "..##.#"]
+FISH = ["..####.#",
+        "#######.",
+        "..###..#"]
 
 
 def fish(pic, x, py, back, side, belly, flip=False):
@@ -321,28 +316,28 @@ BELL = Ramp([(" ", 0, 1), ("░", 13, 1), ("▒", 13, 1), ("▓", 13, 1), ("█"
 
 def turtle(pic, x0, py0):
     """A green turtle swimming up to breathe, facing left."""
-    shell = disc_mask(x0 + 12, py0 + 7, 6, rx=10)
-    for (x, py) in poly_mask([(x0 + 5, py0 + 9), (x0 - 2, py0 + 18), (x0 + 2, py0 + 18),
-                              (x0 + 11, py0 + 11)]):
-        pic.put(x, py, GREEN)            # front flipper
-    for (x, py) in poly_mask([(x0 + 19, py0 + 9), (x0 + 26, py0 + 14), (x0 + 20, py0 + 12)]):
-        pic.put(x, py, GREEN)            # hind flipper
-    for (x, py) in disc_mask(x0 + 1, py0 + 6, 2.5, rx=3):
-        pic.put(x, py, LGREEN)           # head
+    skin = ramp(BLACK, GREEN, LGREEN)
+    flip = poly_mask([(x0 + 5, py0 + 9), (x0 - 2, py0 + 18), (x0 + 2, py0 + 18), (x0 + 11, py0 + 11)])
+    hind = poly_mask([(x0 + 19, py0 + 9), (x0 + 26, py0 + 14), (x0 + 20, py0 + 12)])
+    head = disc_mask(x0 + 1, py0 + 6, 2.5, rx=3.5)
+    shaded(pic, flip | hind | head, skin, lambda d, x, py: 0.3 + 0.6 * d, radius=2)
     pic.put(x0, py0 + 5, BLACK)
-    for (x, py) in shell:
-        ring = math.hypot((x - x0 - 12) / 10.0, (py - py0 - 7) / 6.0)
-        scute = (int((x - x0) / 4) + int((py - py0) / 3)) % 2
-        c = BROWN if ring > 0.8 else (YELLOW if scute and py < py0 + 6 else BROWN if scute else GREEN)
-        pic.put(x, py, c)
+    shell = disc_mask(x0 + 12, py0 + 7, 6, rx=10)
+    shell_r = ramp(BLACK, BROWN, YELLOW)
+
+    def plates(d, x, py):
+        u, w = x - x0 - 12, py - py0 - 7
+        seam = (w == 0 and abs(u) < 8) or (w < 0 and u in (-5, 0, 5)) or (w > 0 and u in (-3, 3))
+        return 0.2 + 0.55 * d - (0.3 if seam else 0)
+    shaded(pic, shell, shell_r, plates, radius=4)
     for x in range(x0 + 3, x0 + 22):
-        pic.put(x, py0 + 13, YELLOW if x % 2 else BROWN)   # the plastron's edge
+        pic.put(x, py0 + 13, YELLOW)     # the pale edge of the belly
 
 
 def whale(pic, sx, cy):
     """A humpback gliding left: dark back, pale throat grooves, the long
     white flipper, flukes raised behind."""
-    length = 56.0
+    length = 46.0
 
     def half(t):
         t = clamp(t)
@@ -360,19 +355,19 @@ def whale(pic, sx, cy):
         for py in range(int(mid(t) - h * 0.8), int(mid(t) + h) + 1):
             body.add((x, py))
     tx, ty = sx + length, mid(1.0)
-    flukes = poly_mask([(tx - 3, ty - 1), (tx + 6, ty - 12), (tx + 15, ty - 16), (tx + 11, ty - 9),
-                        (tx + 6, ty - 4), (tx + 14, ty + 3), (tx + 9, ty + 4), (tx - 2, ty + 2)])
+    flukes = poly_mask([(tx - 3, ty - 1), (tx + 5, ty - 11), (tx + 12, ty - 15), (tx + 9, ty - 8),
+                        (tx + 5, ty - 3), (tx + 12, ty + 3), (tx + 8, ty + 4), (tx - 2, ty + 2)])
     fin = poly_mask([(sx + 14, cy + 6), (sx + 19, cy + 7), (sx + 31, cy + 22), (sx + 34, cy + 28),
                      (sx + 29, cy + 26), (sx + 17, cy + 13)])
 
     def tone(d, x, py):
         t = (x + 0.5 - sx) / length
         under = (py - mid(t)) / max(1.0, half(t))
-        v = 0.2 + 0.45 * d
+        v = 0.12 + 0.42 * d
         if under > 0.35 and t < 0.55:
-            v = 0.5 + 0.3 * d          # the pale throat
+            v = 0.45 + 0.3 * d         # the pale throat
         return lit(v, py, 0.3)
-    shaded(pic, flukes, GREYS, lambda d, x, py: lit(0.15 + 0.4 * d, py, 0.3), radius=2)
+    shaded(pic, flukes, GREYS, lambda d, x, py: lit(0.25 + 0.45 * d, py, 0.3), radius=2)
     shaded(pic, body, GREYS, tone, radius=8)
     # throat grooves running back from the chin
     for k in range(4):
@@ -424,9 +419,9 @@ def jelly(pic, cx, top, r, tent=40, ph=0.0, hi=LMAGENTA, lo=MAGENTA):
     # the four pale rings seen through the bell
     for ox in (-0.35, 0.35):
         for (x, py) in disc_mask(cx + ox * r, top + 0.6 * h, max(1.0, r * 0.2)):
-            pic.shade(x, py, BELL, 0.85)
-    for x in range(int(cx - r * 0.5), int(cx + r * 0.5) + 1):
-        pic.shade(x, top + 1, BELL, 1.0)
+            pic.shade(x, py, BELL, 0.67)
+    for x in range(int(cx - r * 0.4), int(cx + r * 0.4) + 1):
+        pic.shade(x, top + 1, BELL, 0.85)
 
 
 def wreck(pic):
@@ -513,40 +508,40 @@ def grouper(pic, x0, py0):
 def squid(pic, cx, top):
     """A giant squid hanging head down, arms spread, two long tentacles."""
     mantle = set()
-    for py in range(top, top + 40):
-        t = (py - top) / 40.0
-        w = 5.0 * math.sin(min(1.0, t * 1.4) * math.pi / 2) * (1 - 0.15 * t)
+    for py in range(top, top + 34):
+        t = (py - top) / 34.0
+        w = 6.0 * math.sin(min(1.0, t * 1.3) * math.pi / 2) * (1 - 0.2 * t)
         for x in range(int(cx - w), int(cx + w) + 1):
             mantle.add((x, py))
-    fins = poly_mask([(cx, top - 2), (cx + 9, top + 9), (cx, top + 15), (cx - 9, top + 9)])
-    head = disc_mask(cx, top + 44, 4.5, rx=5)
+    fins = poly_mask([(cx, top - 2), (cx + 10, top + 8), (cx, top + 14), (cx - 10, top + 8)])
+    head = disc_mask(cx, top + 38, 4.5, rx=5)
     body = mantle | fins | head
-    shaded(pic, body, REDS, lambda d, x, py: 0.12 + 0.5 * d, radius=4, lx=0.6, ly=-0.5)
+    shaded(pic, body, REDS, lambda d, x, py: 0.08 + 0.42 * d, radius=4, lx=0.6, ly=-0.5)
     # the big eye
-    for (x, py) in disc_mask(cx + 1.5, top + 43, 2.5):
+    for (x, py) in disc_mask(cx + 1.5, top + 37, 2.5):
         pic.put(x, py, GREY)
-    pic.put(cx + 2, top + 43, BLACK)
-    pic.put(cx + 1, top + 42, WHITE)
+    pic.put(cx + 2, top + 37, BLACK)
+    pic.put(cx + 1, top + 36, WHITE)
     # eight arms spreading and curling, two tentacles longer still
     for k in range(8):
         a = -0.6 + k * (1.2 / 7)
-        x, py = cx + a * 4, top + 47
+        x, py = cx + a * 4, top + 41
         for i in range(30 + (k * 5) % 11):
             ang = a * (0.5 + i * 0.02) + 0.3 * math.sin(i * 0.18 + k)
             x += math.sin(ang) * 0.7
             py += math.cos(ang) * 0.9
-            v = 0.5 - i * 0.008
+            v = 0.42 - i * 0.006
             pic.shade(x, py, REDS, v)
             if i < 10:
                 pic.shade(x + (1 if a > 0 else -1), py, REDS, v * 0.8)
-    for (k, reach) in ((-1, 78), (1, 66)):
-        x, py = cx + k, top + 47
+    for (k, reach) in ((-1, 80), (1, 68)):
+        x, py = cx + k, top + 41
         for i in range(reach):
             x += 0.12 * k + 0.45 * math.sin(i * 0.09 + k)
             py += 0.9
-            pic.shade(x, py, REDS, 0.45)
+            pic.shade(x, py, REDS, 0.38)
         for (qx, qy) in disc_mask(x, py + 2, 2.5, rx=1.5):
-            pic.shade(qx, qy, REDS, 0.6)
+            pic.shade(qx, qy, REDS, 0.5)
 
 
 def lanternfish(pic, x, py, flip=False):
@@ -670,15 +665,15 @@ def floor_(pic):
                 m.add((x, py))
         shaded(pic, m, ROCK, lambda d, x, py: 0.1 + 0.45 * d, radius=3, lx=0.5)
         # the smoke, black, curling up out of the chimney
-        for py in range(vt - 70, vt):
-            k = (vt - py) / 70.0
-            cxp = vx + 4 * k * k * 10 * 0.3 + 1.5 * math.sin(py * 0.15)
-            w = 1.5 + 5 * k
+        for py in range(vt - 40, vt):
+            k = (vt - py) / 40.0
+            cxp = vx + 6 * k * k + 1.5 * math.sin(py * 0.2)
+            w = 1.5 + 4 * k
             for x in range(int(cxp - w), int(cxp + w) + 1):
                 p = pic.get(x, py)
                 if isinstance(p, tuple) and p[0] is WATER:
                     edge = abs(x + 0.5 - cxp) / w
-                    pic.shade(x, py, ROCK, 0.3 * (1 - k) * (1 - edge * 0.6) + 0.05)
+                    pic.shade(x, py, ROCK, 0.22 * (1 - k) * (1 - edge * 0.6) + 0.04)
         # the hot glow at the chimney's mouth
         for dx in range(-2, 3):
             pic.put(vx + dx, vt, LRED if abs(dx) < 2 else RED)
@@ -749,12 +744,12 @@ def build():
     jelly(pic, 42, 322, 6, tent=36, ph=2.0)
     jelly(pic, 9, 354, 4, tent=26, ph=4.0)
     wreck(pic)
-    grouper(pic, 64, 440)
+    grouper(pic, 6, 368)
     squid(pic, 14, 488)
-    for (x, py, f) in ((44, 488, False), (54, 482, False), (62, 492, False), (50, 498, False),
-                       (58, 506, True), (40, 500, False)):
+    for (x, py, f) in ((32, 512, False), (42, 508, False), (52, 514, False), (38, 520, False),
+                       (48, 524, True), (58, 520, False)):
         lanternfish(pic, x, py, f)
-    crown_jelly(pic, 52, 528)
+    crown_jelly(pic, 46, 540)
     comb_jelly(pic, 72, 546)
     anglerfish(pic, 60, 604)
     siphonophore(pic, 2, 624, 64)
