@@ -94,7 +94,7 @@ def sky(pic):
             else:
                 pic.put(x, py, WHITE)
     # gulls
-    for (gx, gy) in ((48, 18), (55, 22), (31, 4)):
+    for (gx, gy) in ((48, 18), (38, 24), (31, 4)):
         for (dx, dy) in ((-2, 0), (-1, 0), (0, 1), (1, 0), (2, 0)):
             pic.put(gx + dx, gy + dy, DGREY)
 
@@ -744,7 +744,7 @@ def build():
     jelly(pic, 42, 322, 6, tent=36, ph=2.0)
     jelly(pic, 9, 354, 4, tent=26, ph=4.0)
     wreck(pic)
-    grouper(pic, 6, 368)
+    grouper(pic, 45, 350)
     squid(pic, 14, 488)
     for (x, py, f) in ((32, 512, False), (42, 508, False), (52, 514, False), (38, 520, False),
                        (48, 524, True), (58, 520, False)):
