@@ -328,7 +328,7 @@ def turtle(pic, x0, py0):
     def plates(d, x, py):
         u, w = x - x0 - 12, py - py0 - 7
         seam = (w == 0 and abs(u) < 8) or (w < 0 and u in (-5, 0, 5)) or (w > 0 and u in (-3, 3))
-        return 0.2 + 0.55 * d - (0.3 if seam else 0)
+        return max(0.15, 0.2 + 0.55 * d - (0.3 if seam else 0))
     shaded(pic, shell, shell_r, plates, radius=4)
     for x in range(x0 + 3, x0 + 22):
         pic.put(x, py0 + 13, YELLOW)     # the pale edge of the belly
@@ -443,9 +443,9 @@ def wreck(pic):
         return lit(v, py, 0.35)
     shaded(pic, hull, WOOD, plank, radius=5)
     # raised stern castle with its windows, and the bow's rail
-    for py in range(414, 426):
-        for x in range(52, 65):
-            if py < 424 - (x - 52) * 0 and (x, py) not in hull:
+    for x in range(52, 65):
+        for py in range(414, int(deck_y(x)) + 1):
+            if (x, py) not in hull:
                 win = py in (417, 418) and x % 3 == 0 and 53 < x < 63
                 pic.shade(x, py, WOOD, lit(0.2 if win else 0.5 - (py - 414) * 0.02, py, 0.35))
     for x in range(52, 65):
