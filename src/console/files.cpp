@@ -66,7 +66,7 @@ void open_binary(const std::string& name, int file_number) {
     if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) fail_from_errno(errno);
-    open_files()[file_number] = OpenFile{descriptor, false};
+    open_files()[file_number] = OpenFile{descriptor, false, name};
 }
 
 void read_at(int file_number, long position, std::span<char> buffer) {
@@ -104,7 +104,7 @@ void open_output(const std::string& name, int file_number) {
         ::close(descriptor);
         fail_from_errno(error);
     }
-    open_files()[file_number] = OpenFile{descriptor, true};
+    open_files()[file_number] = OpenFile{descriptor, true, name};
 }
 
 void print_to(int file_number, std::string_view text, Terminator terminator) {
@@ -131,6 +131,7 @@ void close_file(int file_number) {
     const auto file = found->second;
     open_files().erase(found);
     if (::close(file.descriptor) != 0 && file.output) fail_from_errno(errno);
+    if (file.output) platform().output_closed(file.name);
 }
 
 void close_all_files() {
