@@ -91,10 +91,11 @@ void open_output(const std::string& name, int file_number) {
     if (name.empty()) throw ConsoleFailure("Bad file name");
     // No O_TRUNC here: the file is emptied only once we know it is a
     // regular file of our own, so a link or a device in the way is untouched.
+    // A hard link counts too: its other name may be a file anywhere.
     const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (descriptor < 0) fail_from_errno(errno);
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
         ::close(descriptor);
         throw ConsoleFailure("Path/File access error");
     }
