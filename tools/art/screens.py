@@ -13,6 +13,7 @@ main screen); every cell of it is written, so nothing an overlay drew can
 stay behind when the screen is drawn again.
 """
 
+import argparse
 import importlib
 import os
 import sys
@@ -90,5 +91,30 @@ def build(which):
         print("wrote art/%s.scr and art/%s.scr" % (name, gname))
 
 
+def drawn_screens():
+    """The looks whose main screen has a module beside this one."""
+    return sorted(name[len("mainscreen"):-len(".py")] for name in os.listdir(HERE)
+                  if name.startswith("mainscreen") and name.endswith(".py"))
+
+
+def screen_key(arg):
+    """A main screen named on the command line, by its number."""
+    if arg not in drawn_screens():
+        raise argparse.ArgumentTypeError(
+            "no drawn main screen %r: give one of %s" % (arg, ", ".join(drawn_screens())))
+    return arg
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Rebuild the drawn main screens (art/MainScreenN.scr) and "
+                    "the greetings corners cut from them (art/GreetzMenuN.scr).")
+    parser.add_argument("screens", nargs="*", type=screen_key, metavar="N",
+                        help="a main screen's number, one of %s (default: all of them)"
+                             % ", ".join(drawn_screens()))
+    args = parser.parse_args(argv)
+    build(args.screens or drawn_screens())
+
+
 if __name__ == "__main__":
-    build(sys.argv[1:] or ["3", "4"])
+    main()
