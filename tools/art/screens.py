@@ -8,6 +8,8 @@ Each look with a drawn main screen has a module beside this one
 (mainscreen3.py ...) with ROWS, COMMENT, build() returning a Canvas, and
 GREETZ: where its greetings corner sits and where the extra entry is lit.
 The corner is cut from the same canvas, so it always matches the screen.
+A look without GREETZ (look 2) shows its extra entry in a box of its own,
+art/GreetzMenu2.scr, drawn by hand.
 A screen is written as 79 columns from row 1 (the program's area for a
 main screen); every cell of it is written, so nothing an overlay drew can
 stay behind when the screen is drawn again.
@@ -79,7 +81,11 @@ def build(which):
             raise SystemExit("mainscreen%s: %d rows, wanted %d" % (key, cv.h, mod.ROWS))
         name = "MainScreen" + key
         write_screen(cv, os.path.join(ART, name + ".scr"), name, mod.COMMENT)
-        g = mod.GREETZ
+        g = getattr(mod, "GREETZ", None)
+        if g is None:
+            # its greetings entry has a box of its own, not a corner
+            print("wrote art/%s.scr" % name)
+            continue
         part = corner(cv, g["row"], g["column"], g["rows"], g["columns"])
         y, x = g["entry_row"] - g["row"], g["entry_column"] - g["column"]
         part.text(x, y, ENTRY, *g["highlight"])
