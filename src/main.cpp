@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "console/terminal/screen_dump.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
+#include "console/terminal/terminal_glyphs.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "shell/command_line.hpp"
 #include "shell/data_file_lookup.hpp"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string failure;
     bool leave_credits = false;
-    bool utf8 = terminal::locale_is_utf8(terminal::Environment::of_process());
+    auto glyphs = terminal::GlyphEncoding::utf8;
     try {
         // Before the terminal is taken over, so a message reads plainly.
         std::vector<ArtFile> files;
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         if (files.empty()) (void)find_data_file();
         terminal = TerminalPlatform::open(setup_of(line));
         attach_platform(*terminal);
-        utf8 = terminal->utf8();
+        glyphs = terminal->glyph_encoding();
         if (files.empty())
             run_magazine();
         else
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
     }
     terminal.reset();  // hands the terminal back as it was
     close_all_files();
-    if (leave_credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, utf8) << std::flush;
-    if (!failure.empty()) std::cerr << "prism: " << failure << "\n";
+    if (leave_credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
+    if (!failure.empty())
+        std::cerr << "prism: "
+                  << terminal::printable_text(failure, terminal::locale_is_utf8(terminal::Environment::of_process())) << "\n";
     return status;
 }

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
-#include <thread>
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
@@ -38,6 +37,12 @@ int milliseconds_until(Clock::time_point from, Clock::time_point to) {
     if (to <= from) return 0;
     // Rounded up, so the wake-up is never early.
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(to - from).count());
+}
+
+timespec timespec_of(Clock::duration span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 }  // namespace
 
@@ -65,7 +70,9 @@ struct TerminalPlatform::State {
     void flush();
     void show(const Model& model);
     bool read_input(int timeout_ms);
+    bool read_input(const timespec* timeout);
     void take_keys();
+    void repaint_if_taken_back();
 };
 
 TerminalPlatform::State::~State() {
@@ -120,6 +127,7 @@ void TerminalPlatform::State::flush() {
 }
 
 void TerminalPlatform::State::show(const Model& model) {
+    if (session->take_repaint()) writer->invalidate();
     writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
@@ -131,8 +139,15 @@ void TerminalPlatform::State::show(const Model& model) {
 // Reads what the terminal has sent, waiting at most `timeout_ms` (-1: no
 // limit) for it or for the wake-up pipe. True when something woke it.
 bool TerminalPlatform::State::read_input(int timeout_ms) {
+    if (timeout_ms < 0) return read_input(nullptr);
+    const auto timeout = timespec_of(std::chrono::milliseconds(timeout_ms));
+    return read_input(&timeout);
+}
+
+bool TerminalPlatform::State::read_input(const timespec* timeout) {
     std::array<pollfd, 2> watched{{{setup.input_fd, POLLIN, 0}, {session->wake_fd(), POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+    const int ready = ::ppoll(watched.data(), watched.size(), timeout, nullptr);
+    repaint_if_taken_back();
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
     if (watched[1].revents & POLLIN) session->drain_wake();
@@ -147,9 +162,18 @@ bool TerminalPlatform::State::read_input(int timeout_ms) {
     return true;
 }
 
+// After a stop the screen is drawn afresh at once, not at the next frame.
+void TerminalPlatform::State::repaint_if_taken_back() {
+    if (last_model && session->take_repaint()) {
+        writer->invalidate();
+        show(*last_model);
+    }
+}
+
 // Every whole key libtermkey has, into the queue. Ctrl-C ends the program
 // the way it ends any other: the SIGINT handler restores the terminal and
-// the signal's default action follows.
+// the signal's default action follows. Ctrl-Z suspends it the same way,
+// when the signals are ours.
 void TerminalPlatform::State::take_keys() {
     for (;;) {
         auto key = reader->next_key(now());
@@ -160,11 +184,21 @@ void TerminalPlatform::State::take_keys() {
             // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
             throw TerminalInterrupted{};
         }
+        if (key == key::suspend && setup.handle_signals) {  // Ctrl-Z, likewise
+            flush();
+            ::raise(SIGTSTP);
+            repaint_if_taken_back();
+            continue;
+        }
         keys.push_back(std::move(key));
     }
 }
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::open(TerminalSetup setup) {
+    // A terminal that says it has no cursor movement would show the escape
+    // sequences as text.
+    if (Environment::of_process().term == "dumb")
+        throw ConsoleFailure("this terminal (TERM=dumb) cannot show the magazine: Prism needs a full-screen terminal");
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ConsoleFailure(std::string("Prism needs a terminal to run in, and there is none here (/dev/tty: ") +
@@ -193,7 +227,10 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     } else {
         s.mode = colour_mode_of(environment);
     }
-    s.writer = std::make_unique<FrameWriter>(s.mode, s.utf8 ? GlyphEncoding::utf8 : GlyphEncoding::cp437);
+    const auto encoding = s.utf8                    ? GlyphEncoding::utf8
+                          : s.setup.cp437_terminal ? GlyphEncoding::cp437_raw
+                                                   : GlyphEncoding::cp437;
+    s.writer = std::make_unique<FrameWriter>(s.mode, encoding);
     s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
                                            s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
     s.epoch = s.now();
@@ -243,9 +280,20 @@ void TerminalPlatform::wait_for_input() {
 
 Clock::time_point TerminalPlatform::now() { return state_->now(); }
 
+// Input is read while waiting, so that Ctrl-C (and Ctrl-Z) act at once;
+// the keys wait in the queue. The wait runs on the steady clock for as
+// long as the platform's clock has left to the deadline.
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
-    state_->flush();
-    std::this_thread::sleep_until(deadline);
+    auto& s = *state_;
+    s.flush();
+    const auto end = Clock::now() + (deadline - s.now());
+    for (;;) {
+        s.take_keys();
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        const auto timeout = timespec_of(left);
+        s.read_input(&timeout);
+    }
 }
 
 void TerminalPlatform::beep(double frequency, double ticks) {
@@ -263,6 +311,7 @@ void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_st
 
 ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
+GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
 
 }  // namespace prism

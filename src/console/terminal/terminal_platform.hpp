@@ -66,6 +66,7 @@ public:
 
     terminal::ColourMode colour_mode() const;
     bool utf8() const;
+    terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
 
 private:

@@ -12,36 +12,54 @@ Pixel pixel_of(DacEntry entry) {
     return Pixel{widen_dac_level(entry.red)} << 16 | Pixel{widen_dac_level(entry.green)} << 8 | widen_dac_level(entry.blue);
 }
 
+namespace {
+struct CellColours {
+    std::array<Pixel, 16> colour{};
+    bool cursor_drawn = false;
+    CellColours(const Model& model, BlinkPhase phase) {
+        for (std::size_t c = 0; c < colour.size(); ++c)
+            colour[c] = pixel_of(model.dac[static_cast<std::size_t>(dac_entry_of_colour[c])]);
+        cursor_drawn = model.cursor_visible && phase.cursor_shown && model.cursor_row >= 1 &&
+                       model.cursor_row <= screen_rows && model.cursor_column >= 1 &&
+                       model.cursor_column <= screen_columns;
+    }
+};
+
+void draw_cell(const Model& model, BlinkPhase phase, const CellColours& colours, int row, int column,
+               std::span<Pixel> pixels) {
+    const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
+    const std::uint8_t character = model.cells[cell];
+    const std::uint8_t attribute = model.cells[cell + 1];
+    const Pixel background = colours.colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
+    const Pixel foreground = colours.colour[static_cast<std::size_t>(foreground_of(attribute))];
+    const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
+    const bool has_cursor = colours.cursor_drawn && row == model.cursor_row - 1 && column == model.cursor_column - 1;
+    const Glyph& glyph = text_font[character];
+    Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;
+    for (int y = 0; y < glyph_height; ++y, out += canvas_width) {
+        if (has_cursor && y >= cursor_first_row && y <= cursor_last_row) {
+            std::fill_n(out, glyph_width, foreground);
+            continue;
+        }
+        const std::uint8_t bits = glyph_hidden ? 0 : glyph[static_cast<std::size_t>(y)];
+        for (int x = 0; x < glyph_width; ++x) out[x] = glyph_bit(bits, x) ? foreground : background;
+    }
+}
+}  // namespace
+
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels) {
     assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
-    std::array<Pixel, 16> colour{};
-    for (std::size_t c = 0; c < colour.size(); ++c)
-        colour[c] = pixel_of(model.dac[static_cast<std::size_t>(dac_entry_of_colour[c])]);
+    const CellColours colours(model, phase);
+    for (int row = 0; row < screen_rows; ++row)
+        for (int column = 0; column < screen_columns; ++column) draw_cell(model, phase, colours, row, column, pixels);
+}
 
-    const bool cursor_drawn = model.cursor_visible && phase.cursor_shown && model.cursor_row >= 1 &&
-                              model.cursor_row <= screen_rows && model.cursor_column >= 1 &&
-                              model.cursor_column <= screen_columns;
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
-            const std::uint8_t character = model.cells[cell];
-            const std::uint8_t attribute = model.cells[cell + 1];
-            const Pixel background = colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
-            const Pixel foreground = colour[static_cast<std::size_t>(foreground_of(attribute))];
-            const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
-            const bool has_cursor = cursor_drawn && row == model.cursor_row - 1 && column == model.cursor_column - 1;
-            const Glyph& glyph = text_font[character];
-            Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;
-            for (int y = 0; y < glyph_height; ++y, out += canvas_width) {
-                if (has_cursor && y >= cursor_first_row && y <= cursor_last_row) {
-                    std::fill_n(out, glyph_width, foreground);
-                    continue;
-                }
-                const std::uint8_t bits = glyph_hidden ? 0 : glyph[static_cast<std::size_t>(y)];
-                for (int x = 0; x < glyph_width; ++x) out[x] = glyph_bit(bits, x) ? foreground : background;
-            }
-        }
-    }
+void render_cells(const Model& model, BlinkPhase phase, int row, int first_column, int last_column,
+                  std::span<Pixel> pixels) {
+    assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
+    assert(row >= 0 && row < screen_rows && first_column >= 0 && last_column < screen_columns);
+    const CellColours colours(model, phase);
+    for (int column = first_column; column <= last_column; ++column) draw_cell(model, phase, colours, row, column, pixels);
 }
 
 std::vector<Pixel> render_model(const Model& model, BlinkPhase phase) {
