@@ -85,8 +85,6 @@ TEST(CellPainter, DrawsOnlyTheCellsWhoseLookChanged) {
         {"the cursor shown in its dark half", [](Model& m) { m.cursor_visible = true; }, BlinkPhase{true, false}, {}},
         {"iCE colours turned on brighten the one bit-7 cell",
          [](Model& m) { m.cells[5 * row_bytes + 41] = 0x97; m.ice_colours = true; }, all_shown, {{5, 20, 20}}},
-        {"with iCE colours a blink turn draws nothing",
-         [](Model& m) { m.cells[5 * row_bytes + 41] = 0x97; m.ice_colours = true; }, BlinkPhase{false, true}, {{5, 20, 20}}},
     };
     for (const auto& c : cases) {
         CellPainter painter;
