@@ -8,7 +8,8 @@ set -euo pipefail
 #   bash scripts/setup.sh --web-tests  and Chromium and puppeteer-core, to test the page
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          libtermkey-dev libvterm-dev clang libsdl2-dev)
+          libtermkey-dev libvterm-dev clang libsdl2-dev libpng-dev
+          python3-pil)  # python3-pil: tools/art/preview.py
 # The fuzzers need clang's libFuzzer runtime, packaged per clang version:
 # the one that goes with the distribution's clang.
 if command -v apt-cache >/dev/null 2>&1; then

@@ -1,70 +1,80 @@
-// Prism in a window: the issue as it looked on a VGA card, in an SDL2 window.
-//   prism-window [--fullscreen] [--scale N]
-#include <cstdlib>
+// Prism in a window: the issue as it looked on a VGA card, in an SDL2 window,
+// or, given art files, a full-screen viewer of them.
+//   prism-window [--fullscreen] [--scale N] [FILE...]
 #include <iostream>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/window/window_platform.hpp"
+#include "shell/command_line.hpp"
 #include "shell/data_file_lookup.hpp"
 #include "shell/failure_report.hpp"
 #include "shell/main_menu.hpp"
+#include "viewer/art_file_viewer.hpp"
 
 namespace {
 
-constexpr std::string_view program_name = "prism-window";
-constexpr int usage_status = 2;
-constexpr int largest_scale = 16;
+using namespace prism;
 
-// Reads the command line into `setup`; false (with a message) when it makes no sense.
-bool read_arguments(int argc, char** argv, prism::WindowSetup& setup) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--fullscreen") {
-            setup.fullscreen = true;
-        } else if (argument == "--scale" && i + 1 < argc) {
-            const int scale = std::atoi(argv[++i]);
-            if (scale < 1 || scale > largest_scale) {
-                std::cerr << program_name << ": the scale is a whole number from 1 to " << largest_scale << "\n";
-                return false;
-            }
-            setup.scale = scale;
-        } else {
-            std::cerr << "usage: " << program_name << " [--fullscreen] [--scale N]\n"
-                      << "  F11 or Alt-Enter switches between the window and the full screen.\n";
-            return false;
-        }
+constexpr const char* closing_hint = "Press any key, or close the window, to leave.";
+
+// DOS left the end credits on the screen; the window keeps them, says how
+// to leave, and waits for a key or the close button.
+void keep_the_credits() {
+    const int row = std::min(cursor_row() + 1, screen_rows);
+    set_colour(7, 0);
+    locate(row, 1, 0);
+    print(closing_hint);
+    try {
+        wait_any_key();
+    } catch (const WindowClosed&) {
     }
-    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace prism;
+    const Program program = Program::window;
+    CommandLine line;
+    try {
+        line = parse_command_line(program, {argv + 1, argv + argc});
+    } catch (const CommandLineError& e) {
+        std::cerr << program_name(program) << ": " << e.what() << "\nTry '" << program_name(program)
+                  << " --help' for the options.\n";
+        return usage_status;
+    }
+    if (line.help) {
+        std::cout << usage_text(program);
+        return 0;
+    }
+    if (line.version) {
+        std::cout << version_text(program);
+        return 0;
+    }
     WindowSetup setup;
-    if (!read_arguments(argc, argv, setup)) return usage_status;
+    setup.fullscreen = line.fullscreen;
+    setup.scale = line.scale;
 
     std::unique_ptr<WindowPlatform> window;
     int status = 0;
     std::string failure;
     try {
         // Before the window opens, so a missing file is all the user sees.
-        (void)find_data_file();
+        std::vector<ArtFile> files;
+        for (const auto& name : line.files) files.push_back(load_art_file(name));
+        if (files.empty()) (void)find_data_file();
         window = std::make_unique<WindowPlatform>(setup);
         attach_platform(*window);
         try {
-            run_magazine();
+            if (files.empty())
+                run_magazine();
+            else
+                view_art_files(files);
         } catch (const ProgramEnd& end) {
             status = end.status;
-            // DOS left the end credits on the screen; the window keeps them
-            // until a key or the close button.
-            try {
-                wait_any_key();
-            } catch (const WindowClosed&) {
-            }
+            keep_the_credits();
         }
     } catch (const WindowClosed& closed) {
         status = closed.status;
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
     window.reset();
     close_all_files();
     if (!failure.empty()) {
-        std::cerr << program_name << ": " << failure << "\n";
+        std::cerr << program_name(program) << ": " << failure << "\n";
         WindowPlatform::show_failure(setup.title, failure);
     }
     return status;

@@ -6,36 +6,13 @@
 #include <string>
 
 #include "artsource/artsource.hpp"
+#include "sauce_record.hpp"
 
 namespace prism::art {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
-// The end of a file as editors write it: EOF byte, comment block, record.
-std::string sauce(std::uint16_t tinfo1 = 80, std::uint8_t flags = 0, std::uint8_t data_type = 1, std::uint8_t file_type = 1,
-                  const std::vector<std::string>& comments = {}) {
-    std::string out = "\x1A";
-    if (!comments.empty()) {
-        out += "COMNT";
-        for (const std::string& line : comments) out += line + std::string(64 - line.size(), ' ');
-    }
-    std::string record = "SAUCE00";
-    record += "Test piece" + std::string(25, ' ');
-    record += "rw" + std::string(18, ' ');
-    record += "orb" + std::string(17, ' ');
-    record += "19950101";
-    record += std::string(4, '\0');  // file size
-    record += static_cast<char>(data_type);
-    record += static_cast<char>(file_type);
-    record += static_cast<char>(tinfo1 & 0xFF);
-    record += static_cast<char>(tinfo1 >> 8);
-    record += std::string(6, '\0');  // tinfo2-4
-    record += static_cast<char>(comments.size());
-    record += static_cast<char>(flags);
-    record += std::string(22, '\0');
-    return out + record;
-}
+using testing::bytes_of;
+using testing::sauce;
 
 ArtGrid ans(std::string_view text) { return import_ans(bytes_of(text), "piece.ans"); }
 
@@ -70,7 +47,6 @@ TEST(AnsImport, ColoursAndCursorMoves) {
         {"SUB ends the art", "AB\x1a" "CD", {{0, 0, 'A', 0x07}, {0, 1, 'B', 0x07}}, 2},
         {"control bytes other than ESC CR LF TAB SUB are glyphs", "\x03\x7f", {{0, 0, 0x03, 0x07}, {0, 1, 0x7F, 0x07}}, 2},
         {"CP437 bytes pass through", "\xdb\xb0", {{0, 0, 0xDB, 0x07}, {0, 1, 0xB0, 0x07}}, 2},
-        {"tab moves to the next multiple of 8", "A\tB", {{0, 0, 'A', 0x07}, {0, 8, 'B', 0x07}}, 9},
         {"a broken sequence is dropped", "\x1b[3\x01X", {{0, 0, 0x01, 0x07}, {0, 1, 'X', 0x07}}, 2},
     };
     for (const auto& c : cases) {
@@ -88,16 +64,49 @@ TEST(AnsImport, ColoursAndCursorMoves) {
     }
 }
 
-TEST(AnsImport, RowsWrapAtTheWidthWithoutEmptyRows) {
-    // A full row then CR LF is one row, as the editors save it.
-    ArtGrid grid = ans(std::string(80, 'a') + "\r\n" + std::string(81, 'b'));
-    ASSERT_EQ(grid.height(), 3);
-    EXPECT_EQ(grid.cell(1, 79).character, 'b');
-    EXPECT_EQ(grid.cell(2, 0).character, 'b');
-    EXPECT_FALSE(grid.cell(2, 1).written);
+// The rows as the scene's reference renderer lays them out (docs/art-import.md):
+// one string a row, '.' for a cell not written, rows from the top.
+TEST(AnsImport, RowsAndTabsAsTheReferenceRendererLaysThemOut) {
+    const std::string full(80, '#');
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a full row wraps at once: CR LF after it leaves an empty row", full + "\r\nb", {full, "", "b"}},
+        {"LF alone after a full row does the same", full + "\nb", {full, "", "b"}},
+        {"CR after a full row stays on the new row", full + "\rb", {full, "b"}},
+        {"text after a full row goes on on the next", full + "b", {full, "b"}},
+        {"79 columns then CR LF is one row", std::string(79, '#') + "\r\nb", {std::string(79, '#'), "b"}},
+        {"two full rows then CR LF", full + full + "\r\nb", {full, full, "", "b"}},
+        {"a full row at the end adds no row", full + "\r\n", {full}},
+        {"up after a full row reaches the row just filled", full + "\x1b[Ab", {"b" + full.substr(1)}},
+        {"forward past the row's end: the next character wraps", "a\x1b[100Cb", {"a", "b"}},
+        {"forward to the last column stays on the row", "a\x1b[78Cb", {"a" + std::string(78, ' ') + "b"}},
+        {"a tab moves 8 columns on", "a\tb", {"a        b"}},
+        {"a tab at column 1 reaches column 9", "\tb", {"        b"}},
+        {"two tabs", "\t\tb", {std::string(16, ' ') + "b"}},
+        {"a tab from column 73 wraps to the next row", std::string(72, '#') + "\tbb", {std::string(72, '#'), "bb"}},
+        {"a tab past the row's end wraps as well", std::string(75, '#') + "\tbb", {std::string(75, '#'), "bb"}},
+    };
+    for (const auto& c : cases) {
+        const ArtGrid grid = ans(c.text);
+        std::vector<std::string> rows;
+        for (int r = 0; r < grid.height(); ++r) {
+            std::string row;
+            for (int col = 0; col < grid.width; ++col) {
+                const ArtCell& cell = grid.cell(r, col);
+                row += cell.written ? static_cast<char>(cell.character) : '.';
+            }
+            while (!row.empty() && row.back() == '.') row.pop_back();
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+}
 
-    // The SAUCE width wraps earlier.
-    grid = import_ans(bytes_of(std::string(12, 'c') + sauce(10)), "narrow.ans");
+TEST(AnsImport, SauceWidthWrapsEarlier) {
+    const ArtGrid grid = import_ans(bytes_of(std::string(12, 'c') + sauce(10)), "narrow.ans");
     EXPECT_EQ(grid.width, 10);
     ASSERT_EQ(grid.height(), 2);
     EXPECT_EQ(grid.cell(1, 1).character, 'c');
@@ -116,6 +125,7 @@ TEST(AnsImport, SauceRecordAndCommentsAreNotArt) {
     EXPECT_EQ(record->title, "Test piece");
     EXPECT_EQ(record->group, "orb");
     EXPECT_EQ(record->content_size, 3u);  // "XY" and the EOF byte
+    EXPECT_EQ(record->comments, std::vector<std::string>{"drawn for prism"});
     EXPECT_FALSE(read_sauce(bytes_of("no record here")));
 }
 
@@ -132,6 +142,25 @@ TEST(AnsImport, IceColoursMakeTheHighBitABrightBackground) {
     EXPECT_NE(to_ansi(ice).find("\x1b[0;38;2;170;170;170;48;2;255;85;85m"), std::string::npos);
     // PabloDraw's mode switch turns iCE on inside the art as well.
     EXPECT_TRUE(ans("\x1b[?33hA").ice_colours);
+}
+
+TEST(AnsImport, CellsThatNeedIceAreCountedForTheWarning) {
+    const struct {
+        const char* what;
+        std::string text;
+        int cells;
+    } cases[] = {
+        {"blink without iCE needs nothing", "\x1b[5;41mAB", 0},
+        {"iCE without a high bit needs nothing", "\x1b[?33h\x1b[41mAB", 0},
+        {"iCE and two high bits", "\x1b[?33h\x1b[5;41mAB\x1b[0mC", 2},
+    };
+    for (const auto& c : cases) {
+        const ArtGrid grid = ans(c.text);
+        EXPECT_EQ(cells_needing_ice(grid), c.cells) << c.what;
+        EXPECT_EQ(ice_warning(grid, "prism.dat").empty(), c.cells == 0) << c.what;
+    }
+    EXPECT_EQ(ice_warning(ans("\x1b[?33h\x1b[5mA"), "prism.dat"),
+              "piece.ans: iCE colours cannot travel into prism.dat: 1 cell with a bright background will blink on a dark one instead");
 }
 
 TEST(AnsImport, ArtWiderThanTheScreenIsRefused) {

@@ -87,6 +87,13 @@ TEST_F(StartupDeathTest, UnreadableDataFileIsNamed) {
         ::testing::ExitedWithCode(3), "cannot read the issue's data file .*prism.dat: Permission denied");
 }
 
+TEST(DataFileLookup, TheInstalledDataFolderIsFoundFromTheProgramsOwnFolder) {
+    const auto here = std::filesystem::current_path();
+    EXPECT_EQ(data_file_candidates("/opt/prism/bin/prism"),
+              (std::vector<std::filesystem::path>{here / "prism.dat", "/opt/prism/bin/prism.dat", "/opt/prism/share/prism/prism.dat"}));
+    EXPECT_EQ(data_file_candidates(""), std::vector<std::filesystem::path>{here / "prism.dat"});
+}
+
 TEST_F(StartupTest, RunsTheIntroThenTheChooserThenTheFirstMenu) {
     const auto bytes = testing::labelled_data_file();
     std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

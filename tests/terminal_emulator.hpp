@@ -192,9 +192,11 @@ inline CellLook expected_look(terminal::ColourMode mode, terminal::GlyphEncoding
     const auto offset = static_cast<std::size_t>(row * row_bytes + column * 2);
     const std::uint8_t character = model.cells[offset], attribute = model.cells[offset + 1];
     CellLook look;
-    look.background = expected_colour(mode, model.dac, (attribute >> 4) & 7);
+    // With iCE colours bit 7 brightens the background and never blinks.
+    const bool high_bit = (attribute & 0x80) != 0;
+    look.background = expected_colour(mode, model.dac, ((attribute >> 4) & 7) | (high_bit && model.ice_colours ? 8 : 0));
     const auto foreground = expected_colour(mode, model.dac, attribute & 15);
-    const bool hidden = (attribute & 0x80) && !blink_visible;
+    const bool hidden = high_bit && !model.ice_colours && !blink_visible;
     if (terminal::is_blank_glyph(character) || hidden || foreground == look.background) return look;
     look.blank = false;
     look.foreground = foreground;

@@ -146,7 +146,10 @@ TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
             break;
         }
         case 5:
-            blink_visible = !blink_visible;
+            if (pick(0, 3) == 0)
+                model.ice_colours = !model.ice_colours;
+            else
+                blink_visible = !blink_visible;
             break;
         case 6:
             model.cursor_visible = pick(0, 1);
@@ -240,6 +243,28 @@ TEST_F(TerminalOutputTest, BlinkingCellsHideAndShowWithThePhase) {
     EXPECT_EQ(display.difference(model, false), "");
     EXPECT_EQ(display.emulator.row_text(4).substr(9, 14), "          old ");
     EXPECT_EQ(display.emulator.damaged_rows, std::set<int>{4});
+}
+
+TEST_F(TerminalOutputTest, IceColoursShowBrightBackgroundsInEveryModeAndNothingBlinks) {
+    for (const auto mode : {ColourMode::palette, ColourMode::truecolor, ColourMode::xterm256, ColourMode::ansi16}) {
+        SCOPED_TRACE(terminal::name_of(mode));
+        Display display(mode, GlyphEncoding::utf8, {80, 25});
+        Model model;
+        model.dac = standard_dac();
+        model.ice_colours = true;
+        put_text(model, 5, 10, "ICE", 0xCE);  // yellow on light red
+        display.present(model, false);         // the blink's off phase: still shown
+        EXPECT_EQ(display.difference(model, false), "");
+        EXPECT_EQ(display.emulator.row_text(4).substr(9, 3), "ICE");
+        const auto cell = display.emulator.cell(4, 9);
+        EXPECT_EQ(testing::seen_colour(mode, display.emulator, cell.bg), testing::expected_colour(mode, model.dac, 12));
+        // The same cells without iCE: dark red, and blinking.
+        model.ice_colours = false;
+        display.present(model, false);
+        EXPECT_EQ(display.emulator.row_text(4).substr(9, 3), "   ");
+        EXPECT_EQ(testing::seen_colour(mode, display.emulator, display.emulator.cell(4, 9).bg),
+                  testing::expected_colour(mode, model.dac, 4));
+    }
 }
 
 TEST_F(TerminalOutputTest, TooSmallTerminalShowsMessageUntilEnlarged) {

@@ -112,6 +112,15 @@ TEST_F(WindowCanvas, BlinkHidesTheGlyphOfBlinkingCellsOnly) {
     EXPECT_FALSE(has_blinking_cells(model.cells));
 }
 
+TEST_F(WindowCanvas, IceColoursMakeBitSevenABrightBackgroundThatNeverBlinks) {
+    put(10, 10, 'X', 0x80 | 0x4E);
+    model.ice_colours = true;
+    EXPECT_FALSE(model_blinks(model));
+    for (const bool phase : {true, false}) expect_cell(render_model(model, {phase, false}), 10, 10, 'X', 0xFFFF55, 0xFF5555);
+    model.ice_colours = false;
+    EXPECT_TRUE(model_blinks(model));
+}
+
 TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
     put(5, 7, 'M', 0x1A);  // light green on blue
     model.cursor_row = 5;

@@ -83,6 +83,8 @@ TEST(CellPainter, DrawsOnlyTheCellsWhoseLookChanged) {
         {"the cursor shown", [](Model& m) { m.cursor_visible = true; m.cursor_row = 2; m.cursor_column = 5; }, all_shown,
          {{1, 4, 4}}},
         {"the cursor shown in its dark half", [](Model& m) { m.cursor_visible = true; }, BlinkPhase{true, false}, {}},
+        {"iCE colours turned on brighten the one bit-7 cell",
+         [](Model& m) { m.cells[5 * row_bytes + 41] = 0x97; m.ice_colours = true; }, all_shown, {{5, 20, 20}}},
     };
     for (const auto& c : cases) {
         CellPainter painter;
@@ -92,6 +94,17 @@ TEST(CellPainter, DrawsOnlyTheCellsWhoseLookChanged) {
         EXPECT_EQ(painter.paint(model, c.phase), c.drawn) << c.what;
         expect_whole_picture(painter, model, c.phase);
     }
+}
+
+TEST(CellPainter, TurningIceColoursRedrawsOnlyTheBitSevenCells) {
+    CellPainter painter;
+    auto model = start_model();
+    put(model, 7, 3, 'x', 0x9E);
+    painter.paint(model, all_shown);
+    model.ice_colours = true;
+    EXPECT_EQ(painter.paint(model, BlinkPhase{false, true}), (std::vector<CellSpan>{{7, 3, 3}}));
+    expect_whole_picture(painter, model, BlinkPhase{false, true});
+    EXPECT_TRUE(painter.paint(model, all_shown).empty()) << "nothing blinks with iCE colours";
 }
 
 TEST(CellPainter, CursorMovesRedrawTheCellItLeftAndTheCellItReached) {

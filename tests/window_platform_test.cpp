@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "console/keys.hpp"
+#include "console/vga/png_file.hpp"
 #include "console/window/window_platform.hpp"
+#include "data_file_fixture.hpp"
 #include "screen/palette.hpp"
 
 namespace prism {
@@ -92,8 +94,8 @@ TEST_F(WindowPlatformTest, EventsBecomeKeysOnce) {
 TEST_F(WindowPlatformTest, FullScreenKeysStayWithTheWindow) {
     press(SDLK_F11);
     press(SDLK_RETURN, KMOD_LALT);
-    press(SDLK_F12);
-    EXPECT_EQ(keys(), std::vector<std::string>{"\0\x86"s});
+    press(SDLK_F10);  // the function keys that are not the window's go on
+    EXPECT_EQ(keys(), std::vector<std::string>{"\0\x44"s});
 }
 
 TEST_F(WindowPlatformTest, WaitingReturnsOnceAKeyIsThere) {
@@ -138,6 +140,33 @@ TEST_F(WindowPlatformTest, TheWindowShowsTheCanvas) {
     const auto shown = window.shown_pixels();
     EXPECT_EQ(shown, render_model(model, {true, false}));
     EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * vga::canvas_width + 39 * 8)], 0xFF0000u);  // the shade's dark top-left pixel
+}
+
+TEST_F(WindowPlatformTest, F12SavesThePictureInTheCurrentFolderAndIsNoKey) {
+    testing::TemporaryFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    put(3, 4, 'S', 0x8E);  // blinking: the picture shows the glyph
+    put(3, 5, 'H', 0x1F);
+    window.present(model);
+    press(SDLK_F12);
+    press(SDLK_F12);
+    const auto got = keys();
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) saved.push_back(entry.path().filename());
+    std::filesystem::current_path(previous);
+
+    EXPECT_TRUE(got.empty());
+    ASSERT_EQ(saved.size(), 2u);  // the second press in the same second gets its own name
+    std::sort(saved.begin(), saved.end());
+    for (const auto& name : saved) {
+        EXPECT_TRUE(name.string().starts_with("prism-")) << name;
+        EXPECT_EQ(name.extension(), ".png");
+        const auto picture = vga::read_png(folder.path() / name);
+        EXPECT_EQ(picture.width, vga::canvas_width);
+        EXPECT_EQ(picture.height, vga::canvas_height);
+        EXPECT_EQ(picture.pixels, render_model(model, {true, true}));
+    }
 }
 
 TEST_F(WindowPlatformTest, FramesAreDrawnOnlyWhenTheirPictureChanges) {

@@ -34,6 +34,7 @@ Platform& platform() {
 Model& model() { return console_state().model; }
 ScreenBuffer& screen_buffer() { return console_state().model.cells; }
 void present() { platform().present(console_state().model); }
+void set_ice_colours(bool on) { console_state().model.ice_colours = on; }
 
 void set_colour(int foreground, int background) {
     auto& state = console_state();

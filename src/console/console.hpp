@@ -39,6 +39,8 @@ Platform& platform();
 Model& model();
 ScreenBuffer& screen_buffer();
 void present();  // hand the model to the platform now
+// iCE colours on or off for the whole screen (attach_platform turns them off).
+void set_ice_colours(bool on);
 
 // --- colour and position ---
 void set_colour(int foreground = keep, int background = keep);

@@ -21,7 +21,21 @@ struct Model {
     int cursor_row = 1;
     int cursor_column = 1;
     bool cursor_visible = true;
+    // iCE colours: attribute bit 7 is a bright background (colours 8-15)
+    // and nothing blinks, as art drawn for that mode of the card expects.
+    bool ice_colours = false;
 };
+
+// Whether the picture changes with the blink clock.
+constexpr bool model_blinks(const Model& model) { return !model.ice_colours && has_blinking_cells(model.cells); }
+
+// The colours a cell shows: the foreground, and the background 0-7, or 0-15
+// with iCE colours.
+constexpr int shown_background_of(std::uint8_t attribute, bool ice_colours) {
+    return background_of(attribute) | (ice_colours && (attribute & blink_bit) ? 8 : 0);
+}
+// Whether a cell's glyph takes part in blinking.
+constexpr bool glyph_blinks(std::uint8_t attribute, bool ice_colours) { return !ice_colours && (attribute & blink_bit); }
 
 using Clock = std::chrono::steady_clock;
 

@@ -10,19 +10,29 @@
 #include "console/console.hpp"
 #include "reading/data_file.hpp"
 
-#ifndef PRISM_DATA_DIR
-#define PRISM_DATA_DIR "/usr/local/share/prism"
+// The installed data folder as seen from the installed program's folder
+// ("../share/prism"): an installed tree can be moved or installed under
+// any prefix, so no absolute path is compiled in.
+#ifndef PRISM_DATA_FROM_PROGRAM
+#define PRISM_DATA_FROM_PROGRAM "../share/prism"
 #endif
 
 namespace prism {
 
-std::vector<std::filesystem::path> data_file_candidates() {
+std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& program) {
     std::vector<std::filesystem::path> places{std::filesystem::current_path() / data_file_name};
+    if (!program.empty()) {
+        const auto folder = program.parent_path();
+        places.push_back(folder / data_file_name);
+        places.push_back((folder / PRISM_DATA_FROM_PROGRAM).lexically_normal() / data_file_name);
+    }
+    return places;
+}
+
+std::vector<std::filesystem::path> data_file_candidates() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) places.push_back(program.parent_path() / data_file_name);
-    places.push_back(std::filesystem::path(PRISM_DATA_DIR) / data_file_name);
-    return places;
+    return data_file_candidates(error ? std::filesystem::path{} : program);
 }
 
 namespace {

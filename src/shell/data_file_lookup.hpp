@@ -1,5 +1,6 @@
 // Where prism.dat is found: the current directory first, then beside the
-// program, then the installed data folder.
+// program, then the installed data folder next to the program's own
+// (../share/prism from its bin folder).
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::vector<std::filesystem::path> data_file_candidates();
+// The places in order, for the program at `program` (empty: the current directory only).
+std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& program);
+std::vector<std::filesystem::path> data_file_candidates();  // for this very program
 std::string find_data_file();
 
 }  // namespace prism

@@ -2,6 +2,8 @@
 // cursor moves, CR/LF, SUB before the SAUCE record, and the record's width
 // and iCE flag. The canvas starts not-written; cells the art skips over
 // inside a row become black spaces, as they show on a cleared screen.
+// Where renderers disagree we draw as the scene's reference renderer does;
+// docs/art-import.md lists each rule and the few places we differ.
 #include <algorithm>
 
 #include "artsource/artsource.hpp"
@@ -14,7 +16,7 @@ constexpr std::uint8_t substitute = 0x1A;  // end of the art; SAUCE follows
 constexpr std::uint8_t carriage_return = 0x0D;
 constexpr std::uint8_t line_feed = 0x0A;
 constexpr std::uint8_t tab = 0x09;
-constexpr int tab_width = 8;
+constexpr int tab_advance = 8;  // a tab moves 8 columns on, not to a multiple of 8
 constexpr std::uint8_t sauce_character_data = 1;
 constexpr int max_parameter = 9999;
 // Guards memory against a cursor sent miles down; far longer than any art.
@@ -58,14 +60,12 @@ public:
                 // Any other escape is not drawn.
             } else if (b == carriage_return) {
                 column_ = 0;
-                pending_wrap_ = false;
             } else if (b == line_feed) {
                 ++row_;
                 column_ = 0;
-                pending_wrap_ = false;
             } else if (b == tab) {
-                column_ = std::min(grid_.width - 1, (column_ / tab_width + 1) * tab_width);
-                pending_wrap_ = false;
+                column_ += tab_advance;
+                if (column_ >= grid_.width) next_row();
             } else {
                 put(b);
             }
@@ -87,21 +87,19 @@ public:
     bool ice = false;
 
 private:
+    // DOS wraps as soon as the last column is written: a full row followed
+    // by CR LF leaves an empty row after it.
+    void next_row() {
+        ++row_;
+        column_ = 0;
+    }
+
     void put(std::uint8_t character) {
-        if (pending_wrap_) {
-            ++row_;
-            column_ = 0;
-            pending_wrap_ = false;
-        }
+        if (column_ >= grid_.width) next_row();
         if (row_ >= max_rows) throw ArtError(file_, 0, 0, "the art runs past " + std::to_string(max_rows) + " rows");
         grid_.ensure_rows(row_ + 1, RowOrigin{file_, 0, 1});
         grid_.cell(row_, column_) = ArtCell{character, pen_.attribute(), true};
-        // The cursor waits at the last column, so that a full row followed by
-        // CR LF does not leave an empty row behind.
-        if (column_ == grid_.width - 1)
-            pending_wrap_ = true;
-        else
-            ++column_;
+        if (++column_ == grid_.width) next_row();
     }
 
     void erase(int row, int first, int last) {
@@ -156,7 +154,8 @@ private:
         case 'm': select_graphic_rendition(p, count); return;
         case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
         case 'B': row_ = std::min(max_rows, row_ + arg(0, 1)); break;
-        case 'C': column_ = std::min(grid_.width - 1, column_ + arg(0, 1)); break;
+        // Forward stops just past the last column: the next character wraps.
+        case 'C': column_ = std::min(grid_.width, column_ + arg(0, 1)); break;
         case 'D': column_ = std::max(0, column_ - arg(0, 1)); break;
         case 'H':
         case 'f':
@@ -195,7 +194,6 @@ private:
         }
         default: return;  // other sequences (PabloDraw's 24-bit 't', modes) draw nothing
         }
-        pending_wrap_ = false;
     }
 
     void select_graphic_rendition(const int* p, int count) {
@@ -244,7 +242,6 @@ private:
     Pen pen_;
     int row_ = 0, column_ = 0;
     int saved_row_ = 0, saved_column_ = 0;
-    bool pending_wrap_ = false;
 };
 
 std::string stem_of(const std::string& file) { return std::filesystem::path(file).stem().string(); }

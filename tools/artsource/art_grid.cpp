@@ -40,6 +40,19 @@ void ArtGrid::ensure_rows(int rows, const RowOrigin& origin) {
     for (int r = old_rows; r < rows; ++r) origins.push_back(origin);
 }
 
+int cells_needing_ice(const ArtGrid& grid) {
+    if (!grid.ice_colours) return 0;
+    return static_cast<int>(std::count_if(grid.cells.begin(), grid.cells.end(),
+                                          [](const ArtCell& cell) { return cell.written && (cell.attribute & blink_bit); }));
+}
+
+std::string ice_warning(const ArtGrid& grid, std::string_view where) {
+    const int cells = cells_needing_ice(grid);
+    if (cells == 0) return {};
+    return grid.source + ": iCE colours cannot travel into " + std::string(where) + ": " + std::to_string(cells) +
+           (cells == 1 ? " cell" : " cells") + " with a bright background will blink on a dark one instead";
+}
+
 int image_offset(const ArtGrid& grid) { return (grid.at_row - 1) * row_bytes + (grid.at_column - 1) * 2; }
 
 std::string read_art_file(const std::filesystem::path& path) {

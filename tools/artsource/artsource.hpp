@@ -101,12 +101,21 @@ struct Sauce {
     std::uint8_t data_type = 0, file_type = 0;
     std::uint16_t tinfo1 = 0, tinfo2 = 0, tinfo3 = 0, tinfo4 = 0;
     std::uint8_t comment_lines = 0, flags = 0;
+    std::vector<std::string> comments;  // the comment block's lines, trailing blanks cut
     std::size_t content_size = 0;  // bytes before the comment block and the record
     bool ice_colours() const { return (flags & 1) != 0; }
 };
 std::optional<Sauce> read_sauce(std::span<const std::uint8_t> bytes);
 
 // --- checking and crunching ---
+
+// With iCE colours, how many written cells have attribute bit 7: the cells
+// whose bright background is lost (they blink instead) wherever the art goes
+// without its flag, as crunched images and prism.dat's rows do. 0 otherwise.
+int cells_needing_ice(const ArtGrid& grid);
+// The warning for that, naming the file; empty when no cell needs iCE.
+// `where` says where the art is going ("a crunched image").
+std::string ice_warning(const ArtGrid& grid, std::string_view where);
 
 // The image's place in the screen buffer: (row-1)*160 + (column-1)*2.
 int image_offset(const ArtGrid& grid);
@@ -140,5 +149,12 @@ std::vector<ScreenRow> to_screen_rows(const ArtGrid& grid);
 // The grid as UTF-8 text with 24-bit colour escapes for a terminal; cells not
 // written show as plain spaces.
 std::string to_ansi(const ArtGrid& grid);
+
+// The grid as the scene's editors save ANSI art: CP437 bytes, 16-colour SGR,
+// rows of the full width wrapping by themselves (shorter rows end in CR LF),
+// SUB and a SAUCE record with `record`'s title, author, group and date, the
+// width and the iCE flag. Cells not written are black spaces; the five bytes
+// the format keeps for itself (TAB, LF, CR, SUB, ESC) are written as spaces.
+std::string to_ans_file(const ArtGrid& grid, const Sauce& record);
 
 }  // namespace prism::art

@@ -77,4 +77,67 @@ std::string to_ansi(const ArtGrid& grid) {
     return out;
 }
 
+namespace {
+
+constexpr int ansi_of_text_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_field(std::string& out, const std::string& text, std::size_t size) {
+    std::string field = text.substr(0, size);
+    field.resize(size, ' ');
+    out += field;
+}
+
+void append_number(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+bool kept_by_the_format(std::uint8_t character) {
+    return character == 0x09 || character == 0x0A || character == 0x0D || character == 0x1A || character == 0x1B;
+}
+
+}  // namespace
+
+std::string to_ans_file(const ArtGrid& grid, const Sauce& record) {
+    std::string art;
+    int pen = -1;
+    for (int r = 0; r < grid.height(); ++r) {
+        for (int c = 0; c < grid.width; ++c) {
+            const ArtCell& cell = grid.cell(r, c);
+            const std::uint8_t attribute = cell.written ? cell.attribute : 0;
+            if (attribute != pen) {
+                art += "\x1b[0;";
+                if (attribute & 0x08) art += "1;";
+                if (attribute & blink_bit) art += "5;";
+                art += std::to_string(30 + ansi_of_text_colour[attribute & 7]) + ';' +
+                       std::to_string(40 + ansi_of_text_colour[(attribute >> 4) & 7]) + 'm';
+                pen = attribute;
+            }
+            const std::uint8_t character = cell.written ? cell.character : ' ';
+            art += static_cast<char>(kept_by_the_format(character) ? ' ' : character);
+        }
+        // A full row has wrapped already; a CR LF after it would leave an empty row.
+        if (grid.width < screen_columns) art += "\r\n";
+    }
+    art += "\x1b[0m";
+
+    constexpr std::uint8_t character_data = 1, ansi_file = 1;
+    std::string out = art;
+    out += '\x1a';
+    out += "SAUCE00";
+    append_field(out, record.title, 35);
+    append_field(out, record.author, 20);
+    append_field(out, record.group, 20);
+    append_field(out, record.date, 8);
+    append_number(out, static_cast<std::uint32_t>(art.size()), 4);
+    out += static_cast<char>(character_data);
+    out += static_cast<char>(ansi_file);
+    append_number(out, static_cast<std::uint32_t>(grid.width), 2);
+    append_number(out, static_cast<std::uint32_t>(grid.height()), 2);
+    append_number(out, 0, 4);     // tinfo3, tinfo4
+    out += '\0';                 // no comment lines
+    out += static_cast<char>(grid.ice_colours ? 1 : 0);
+    out += std::string(22, '\0');  // no font name
+    return out;
+}
+
 }  // namespace prism::art

@@ -61,8 +61,12 @@ std::optional<Sauce> read_sauce(std::span<const std::uint8_t> bytes) {
     // record leaves the art as it is.
     const std::size_t block = sizeof comment_id - 1 + comment_line_size * sauce.comment_lines;
     if (sauce.comment_lines > 0 && sauce.content_size >= block &&
-        std::memcmp(bytes.data() + sauce.content_size - block, comment_id, sizeof comment_id - 1) == 0)
+        std::memcmp(bytes.data() + sauce.content_size - block, comment_id, sizeof comment_id - 1) == 0) {
         sauce.content_size -= block;
+        const std::uint8_t* lines = bytes.data() + sauce.content_size + sizeof comment_id - 1;
+        for (std::size_t line = 0; line < sauce.comment_lines; ++line)
+            sauce.comments.push_back(text_field(lines, line * comment_line_size, comment_line_size));
+    }
     return sauce;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "artsource/artsource.hpp"
+#include "prism_version.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr const char* usage = R"(usage:
       list every fault of each source that keeps it from being crunched
   prism-crunch size SOURCE...
       print each source's stream length and the total
-  prism-crunch --help
+  prism-crunch --help | --version
 )";
 
 constexpr int exit_fault = 1;
@@ -86,6 +87,13 @@ std::string cpp_source(const std::string& name, const std::string& from, const s
     return out.str();
 }
 
+// The program draws its screens with blink on: a crunched image has no room
+// for the iCE flag, so the user hears what will look different.
+void warn_about_ice(const ArtGrid& grid) {
+    if (const auto warning = prism::art::ice_warning(grid, "a crunched image"); !warning.empty())
+        std::cerr << "prism-crunch: warning: " << warning << "\n";
+}
+
 struct Arguments {
     std::vector<std::string> sources;
     std::optional<std::string> output;
@@ -122,11 +130,17 @@ int run(int argc, char** argv) {
         std::cout << usage;
         return 0;
     }
+    if (command == "--version" || command == "-V") {
+        std::cout << "prism-crunch " << prism_version << "\n";
+        return 0;
+    }
     const Arguments a = parse_arguments(argc, argv, 2);
 
     if (command == "crunch") {
         if (a.sources.size() != 1 || !a.output) throw UsageError{"crunch takes one SOURCE and -o OUT.bin"};
-        const auto image = prism::art::crunch(prism::art::load_art(a.sources[0]));
+        const ArtGrid grid = prism::art::load_art(a.sources[0]);
+        warn_about_ice(grid);
+        const auto image = prism::art::crunch(grid);
         write_bytes(*a.output, std::string(image.begin(), image.end()));
         return 0;
     }
@@ -156,7 +170,9 @@ int run(int argc, char** argv) {
         const std::string from = std::filesystem::path(a.sources[0]).filename().string();
         std::vector<std::uint8_t> image;
         try {
-            image = prism::art::crunch(prism::art::load_art(a.sources[0]));
+            const ArtGrid grid = prism::art::load_art(a.sources[0]);
+            warn_about_ice(grid);
+            image = prism::art::crunch(grid);
         } catch (const ArtError& e) {
             if (!a.empty_on_error) throw;
             std::cerr << "prism-crunch: warning: " << e.what() << "\n"

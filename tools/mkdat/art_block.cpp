@@ -35,6 +35,8 @@ LaidOut lay_out_art(const std::filesystem::path& file, std::int32_t length) {
                                   std::to_string(expected)});
         return out;
     }
+    // The data file keeps bare screen rows, shown with blink on.
+    if (auto warning = art::ice_warning(grid, "prism.dat"); !warning.empty()) out.warnings.push_back(std::move(warning));
     out.bytes.reserve(static_cast<std::size_t>(length));
     for (const auto& row : rows) out.bytes.insert(out.bytes.end(), row.begin(), row.end());
     return out;

@@ -37,7 +37,7 @@ LaidOut lay_out(const std::filesystem::path& file, const Block& block) {
     if (block.is_art()) return lay_out_art(file, block.length);
     std::ifstream in(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) return {{}, {{file.string(), 0, 0, "cannot read the file"}}};
+    if (!in && !in.eof()) return {{}, {{file.string(), 0, 0, "cannot read the file"}}, {}};
     return lay_out_text(text, file.string(), block.record_width(), block.length);
 }
 
@@ -74,6 +74,7 @@ BuildResult build_issue(const BuildOptions& options) {
         } else {
             laid_out = lay_out(*file, block);
         }
+        result.notices.insert(result.notices.end(), laid_out.warnings.begin(), laid_out.warnings.end());
         if (!laid_out.ok()) {
             result.faults.insert(result.faults.end(), laid_out.faults.begin(), laid_out.faults.end());
             continue;

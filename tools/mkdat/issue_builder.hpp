@@ -23,7 +23,7 @@ struct BuildOptions {
 
 struct BuildResult {
     std::vector<std::uint8_t> bytes;   // the whole file, when there are no faults
-    std::vector<std::string> notices;  // blocks that hold the empty-block notice
+    std::vector<std::string> notices;  // blocks that hold the empty-block notice; art that loses its iCE colours
     std::vector<Fault> faults;
     bool ok() const { return faults.empty(); }
 };

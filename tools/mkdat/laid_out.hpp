@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mkdat/fault.hpp"
@@ -12,6 +13,7 @@ namespace prism::mkdat {
 struct LaidOut {
     std::vector<std::uint8_t> bytes;  // exactly the block's length when there are no faults
     std::vector<Fault> faults;
+    std::vector<std::string> warnings;  // said, but no reason to leave the content out
     bool ok() const { return faults.empty(); }
 };
 

@@ -10,6 +10,7 @@
 
 #include "mkdat/issue_builder.hpp"
 #include "mkdat/issue_check.hpp"
+#include "prism_version.hpp"
 #include "reading/data_file.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ using namespace prism::mkdat;
 
 constexpr std::string_view usage = R"(usage: prism-mkdat [--strict] [--content DIR] -o FILE
        prism-mkdat --check [--strict] FILE
-       prism-mkdat --help
+       prism-mkdat --help | --version
 
 Builds the issue's data file from the content folder (default: ./content):
 the intro art, the texts, the coder's notes and the gallery pieces, each at
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (arg == "--help" || arg == "-h") {
             std::cout << usage;
+            return 0;
+        } else if (arg == "--version" || arg == "-V") {
+            std::cout << "prism-mkdat " << prism_version << "\n";
             return 0;
         } else if (arg == "--strict") {
             options.strict = true;

@@ -186,8 +186,8 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
         const std::uint8_t character = model.cells[static_cast<std::size_t>(cell_bytes * cell)];
         const std::uint8_t attribute = model.cells[static_cast<std::size_t>(cell_bytes * cell + 1)];
         const auto foreground = codes_[static_cast<std::size_t>(foreground_of(attribute))];
-        const auto background = codes_[static_cast<std::size_t>(background_of(attribute))];
-        const bool hidden = (attribute & blink_bit) && !blink_visible;
+        const auto background = codes_[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
+        const bool hidden = glyph_blinks(attribute, model.ice_colours) && !blink_visible;
         auto& look = wanted[static_cast<std::size_t>(cell)];
         if (is_blank_glyph(character) || hidden || foreground == background)
             look = {' ', any_colour, background};

@@ -131,7 +131,7 @@ void TerminalPlatform::State::show(const Model& model) {
     writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
-        blinking = has_blinking_cells(model.cells);
+        blinking = model_blinks(model);
     }
     flush();
 }
@@ -194,7 +194,7 @@ void TerminalPlatform::State::take_keys() {
     }
 }
 
-std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(TerminalSetup setup) {
     // A terminal that says it has no cursor movement would show the escape
     // sequences as text.
     if (Environment::of_process().term == "dumb")
@@ -207,7 +207,6 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
         ::close(fd);
         throw ConsoleFailure("Prism needs a terminal to run in: /dev/tty is no terminal");
     }
-    TerminalSetup setup;
     setup.input_fd = setup.output_fd = fd;
     setup.owns_fds = true;
     return std::make_unique<TerminalPlatform>(std::move(setup));

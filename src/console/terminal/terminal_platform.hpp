@@ -48,8 +48,9 @@ class TerminalPlatform : public Platform {
 public:
     // Takes over the controlling terminal; throws ConsoleFailure with a clear
     // message when there is none. The terminal is restored by the destructor
-    // and on every signal that ends the program.
-    static std::unique_ptr<TerminalPlatform> open();
+    // and on every signal that ends the program. The setup's descriptors are
+    // the terminal's own; its other settings are kept.
+    static std::unique_ptr<TerminalPlatform> open(TerminalSetup setup = {});
 
     explicit TerminalPlatform(TerminalSetup setup);
     ~TerminalPlatform() override;

@@ -30,9 +30,9 @@ void draw_cell(const Model& model, BlinkPhase phase, const CellColours& colours,
     const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     const std::uint8_t character = model.cells[cell];
     const std::uint8_t attribute = model.cells[cell + 1];
-    const Pixel background = colours.colour[static_cast<std::size_t>(background_of(attribute))];
+    const Pixel background = colours.colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
     const Pixel foreground = colours.colour[static_cast<std::size_t>(foreground_of(attribute))];
-    const bool glyph_hidden = (attribute & blink_bit) && !phase.characters_shown;
+    const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
     const bool has_cursor = colours.cursor_drawn && row == model.cursor_row - 1 && column == model.cursor_column - 1;
     const Glyph& glyph = text_font[character];
     Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;

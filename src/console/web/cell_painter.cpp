@@ -41,11 +41,12 @@ std::vector<CellSpan> changed_cells(const Model& before, vga::BlinkPhase before_
         for (int column = 0; column < screen_columns; ++column) {
             const auto at = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
             const std::uint8_t attribute = after.cells[at + 1];
-            const bool blinks = attribute & blink_bit;
+            const bool blinks = glyph_blinks(attribute, after.ice_colours);
             const auto foreground = static_cast<std::size_t>(foreground_of(attribute));
-            const auto background = static_cast<std::size_t>(background_of(attribute));
+            const auto background = static_cast<std::size_t>(shown_background_of(attribute, after.ice_colours));
             const bool changed =
                 before.cells[at] != after.cells[at] || before.cells[at + 1] != attribute ||
+                ((attribute & blink_bit) && before.ice_colours != after.ice_colours) ||
                 old_colours[foreground] != new_colours[foreground] || old_colours[background] != new_colours[background] ||
                 (blinks && before_phase.characters_shown != after_phase.characters_shown) ||
                 has_cursor_at(before, before_phase, row, column) != has_cursor_at(after, after_phase, row, column);

@@ -68,7 +68,7 @@ WebPlatform* WebPlatform::current() { return current_platform; }
 
 void WebPlatform::show(const Model& model) {
     const auto phase = blink_phase_at(now() - epoch_);
-    const BlinkPhase shown{!has_blinking_cells(model.cells) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+    const BlinkPhase shown{!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
     const auto spans = painter_.paint(model, shown);
     if (spans.empty()) return;
     std::vector<int> flat;
@@ -85,7 +85,7 @@ void WebPlatform::refresh() {
 // shows its cursor has such a moment.
 std::optional<Clock::time_point> WebPlatform::next_change() const {
     const Model* drawn = painter_.drawn();
-    if (!drawn || (!drawn->cursor_visible && !has_blinking_cells(drawn->cells))) return std::nullopt;
+    if (!drawn || (!drawn->cursor_visible && !model_blinks(*drawn))) return std::nullopt;
     return epoch_ + next_phase_change(Clock::now() - epoch_);
 }
 

@@ -71,6 +71,10 @@ bool is_fullscreen_toggle(SDL_Keycode key, Uint16 modifiers) {
     return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt_held(modifiers) && !ctrl_held(modifiers);
 }
 
+bool is_screenshot_key(SDL_Keycode key, Uint16 modifiers) {
+    return key == SDLK_F12 && !alt_held(modifiers) && !ctrl_held(modifiers) && !(modifiers & KMOD_SHIFT);
+}
+
 std::string dos_key_of_press(SDL_Keycode key, Uint16 modifiers) {
     const bool alt = alt_held(modifiers);
     const bool ctrl = ctrl_held(modifiers);

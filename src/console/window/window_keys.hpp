@@ -22,5 +22,7 @@ std::vector<std::string> dos_keys_of_text(std::string_view utf8);
 // The window's own keys, never passed on: F11 and Alt-Enter switch between
 // the window and the full screen.
 bool is_fullscreen_toggle(SDL_Keycode key, Uint16 modifiers);
+// F12 saves a picture of the screen.
+bool is_screenshot_key(SDL_Keycode key, Uint16 modifiers);
 
 }  // namespace prism::window

@@ -4,9 +4,13 @@
 #include "console/window/window_platform.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <deque>
 #include <iostream>
 #include <optional>
@@ -16,6 +20,7 @@
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
+#include "console/vga/png_file.hpp"
 #include "console/window/window_keys.hpp"
 
 namespace prism {
@@ -40,6 +45,31 @@ constexpr Uint16 audio_buffer_samples = 512;  // about 12 ms: a click is heard w
 // whole milliseconds; delay ticks are far shorter.
 constexpr auto shortest_event_wait = std::chrono::milliseconds(2);
 
+// The sound libraries under SDL (ALSA's above all) report a machine without
+// a sound device on stderr, line after line. No sound only means a silent
+// beep, so their stderr goes to /dev/null while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -51,7 +81,7 @@ struct SdlDeleter {
 }
 
 bool same_picture(const Model& a, const Model& b) {
-    return a.cells == b.cells && a.dac == b.dac && a.cursor_visible == b.cursor_visible &&
+    return a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours && a.cursor_visible == b.cursor_visible &&
            (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
 }
 
@@ -109,13 +139,13 @@ struct WindowPlatform::State {
 
     BlinkPhase phase_for(const Model& model) const {
         const auto phase = blink_phase_at(now() - epoch);
-        return {!has_blinking_cells(model.cells) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
+        return {!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
     }
 
     // When the picture changes by itself next: only a model that blinks or
     // shows its cursor has such a moment.
     std::optional<Clock::time_point> next_change() const {
-        if (!shown || (!shown->cursor_visible && !has_blinking_cells(shown->cells))) return std::nullopt;
+        if (!shown || (!shown->cursor_visible && !model_blinks(*shown))) return std::nullopt;
         return epoch + next_phase_change(now() - epoch);
     }
 
@@ -170,6 +200,10 @@ struct WindowPlatform::State {
                 if (!event.key.repeat) set_fullscreen(!fullscreen);
                 break;
             }
+            if (is_screenshot_key(key, modifiers)) {
+                if (!event.key.repeat) save_screenshot();
+                break;
+            }
             auto dos_key = dos_key_of_press(key, modifiers);
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
@@ -185,6 +219,29 @@ struct WindowPlatform::State {
         }
     }
 
+    std::filesystem::path save_screenshot() {
+        if (!shown) return {};
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "prism-%Y%m%d-%H%M%S", &local);
+        std::filesystem::path path;
+        for (int attempt = 1;; ++attempt) {
+            path = setup.screenshot_folder / (std::string(stamp) + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".png");
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) break;
+        }
+        try {
+            write_screen_png(path, *shown);
+        } catch (const PngError& e) {
+            std::cerr << "prism-window: " << e.what() << "\n";
+            return {};
+        }
+        std::cout << "prism-window: saved " << path.string() << "\n" << std::flush;
+        return path;
+    }
+
     void pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
@@ -192,6 +249,7 @@ struct WindowPlatform::State {
 
     void open_audio() {
         audio_tried = true;
+        const QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the beep stays silent
         SDL_AudioSpec wanted{};
         wanted.freq = sample_rate;
@@ -309,6 +367,8 @@ bool WindowPlatform::fullscreen() const { return state_->fullscreen; }
 void WindowPlatform::toggle_fullscreen() { state_->set_fullscreen(!state_->fullscreen); }
 
 int WindowPlatform::frames_drawn() const { return state_->frames; }
+
+std::filesystem::path WindowPlatform::save_screenshot() { return state_->save_screenshot(); }
 
 std::vector<Pixel> WindowPlatform::shown_pixels() {
     auto& s = *state_;

@@ -3,6 +3,7 @@
 // cursor), keys from SDL's events and the beep as a square wave.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ struct WindowSetup {
     int scale = 0;  // window size as a multiple of 640x400; 0: twice, or less when the display is smaller
     bool fullscreen = false;
     bool sound = true;  // open an audio device for the beep (when there is one)
+    // Where F12 saves its pictures; empty: the current folder.
+    std::filesystem::path screenshot_folder;
     // When empty, the steady clock. Blink phases are measured against it.
     std::function<Clock::time_point()> clock;
 };
@@ -51,6 +54,11 @@ public:
     // How many frames have been drawn: a present of an unchanged model in
     // the same blink phase draws none.
     int frames_drawn() const;
+    // F12: the screen as prism-YYYYMMDD-HHMMSS.png (with -2, -3... when that
+    // is taken) in the screenshot folder; the file's path, or empty when
+    // there is nothing on show yet or it could not be written (said on stderr).
+    std::filesystem::path save_screenshot();
+
     // What the window shows now, read back from the renderer at canvas size.
     std::vector<vga::Pixel> shown_pixels();
 

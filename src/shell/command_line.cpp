@@ -1,0 +1,151 @@
+// getopt_long does the parsing, so both programs read options as every other
+// GNU-style command does: abbreviations, "--opt=value", "--" before files.
+#include "shell/command_line.hpp"
+
+#include <getopt.h>
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "prism_version.hpp"
+
+namespace prism {
+namespace {
+
+enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
+
+constexpr option terminal_options[] = {
+    {"help", no_argument, nullptr, help},
+    {"version", no_argument, nullptr, version},
+    {"colours", required_argument, nullptr, colours},
+    {"colors", required_argument, nullptr, colours},
+    {"cp437", no_argument, nullptr, cp437},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* terminal_short_options = ":hVc:";
+
+constexpr option window_options[] = {
+    {"help", no_argument, nullptr, help},
+    {"version", no_argument, nullptr, version},
+    {"fullscreen", no_argument, nullptr, fullscreen},
+    {"scale", required_argument, nullptr, scale},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* window_short_options = ":hVfs:";
+
+struct ColourName {
+    std::string_view name;
+    ColourChoice choice;
+};
+constexpr std::array<ColourName, 4> colour_names = {{
+    {"palette", ColourChoice::palette},
+    {"truecolor", ColourChoice::truecolor},
+    {"256", ColourChoice::xterm256},
+    {"16", ColourChoice::ansi16},
+}};
+
+ColourChoice colour_choice(std::string_view name) {
+    for (const auto& entry : colour_names)
+        if (entry.name == name) return entry.choice;
+    throw CommandLineError("--colours takes palette, truecolor, 256 or 16, not '" + std::string(name) + "'");
+}
+
+int scale_of(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > largest_scale)
+        throw CommandLineError("--scale takes a whole number from 1 to " + std::to_string(largest_scale) + ", not '" +
+                               std::string(text) + "'");
+    return value;
+}
+
+// The option as the user wrote it, for messages: getopt leaves it just
+// before optind (or names only its letter).
+std::string written_option(const std::vector<char*>& argv, int index) {
+    if (index <= 0 || index > static_cast<int>(argv.size()) - 1 || argv[static_cast<std::size_t>(index - 1)] == nullptr) return "";
+    std::string text = argv[static_cast<std::size_t>(index - 1)];
+    if (const auto equals = text.find('='); text.starts_with("--") && equals != std::string::npos) text.erase(equals);
+    return text;
+}
+
+}  // namespace
+
+const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
+
+CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments) {
+    // getopt wants writable C strings and may reorder them: it gets copies.
+    std::vector<std::string> copies{program_name(program)};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& copy : copies) argv.push_back(copy.data());
+    argv.push_back(nullptr);
+
+    const option* long_options = program == Program::terminal ? terminal_options : window_options;
+    const char* short_options = program == Program::terminal ? terminal_short_options : window_short_options;
+    CommandLine line;
+    optind = 0;  // a fresh scan, every call
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        const int code = getopt_long(static_cast<int>(copies.size()), argv.data(), short_options, long_options, nullptr);
+        if (code == -1) break;
+        switch (code) {
+        case help: line.help = true; break;
+        case version: line.version = true; break;
+        case colours: line.colours = colour_choice(optarg); break;
+        case cp437: line.cp437 = true; break;
+        case fullscreen: line.fullscreen = true; break;
+        case scale: line.scale = scale_of(optarg); break;
+        case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
+        default: {
+            const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
+            if (optopt != 0 && raw.starts_with("--") && raw.find('=') != std::string::npos)
+                throw CommandLineError(written_option(argv, optind) + " takes no value");
+            std::string option = optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : written_option(argv, optind);
+            throw CommandLineError("unknown option " + option);
+        }
+        }
+    }
+    for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    return line;
+}
+
+std::string usage_text(Program program) {
+    if (program == Program::terminal)
+        return R"(usage: prism [OPTION]... [FILE]...
+Prism Magazine in this terminal: the intro, the menus, the texts, the
+gallery and the forms. With FILEs (.ans, .bin or .scr art) it shows each
+file full screen instead, one after the other.
+
+  -c, --colours MODE  palette, truecolor, 256 or 16; without it the terminal
+                      is asked for its palette, then COLORTERM and TERM decide
+      --cp437         send raw code page 437 bytes, for BBS-style terminals
+                      (SyncTERM, NetRunner) that show them as the PC did
+  -h, --help          show this and leave
+  -V, --version       show the version and leave
+
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
+next file; F1 or Tab the file's SAUCE record; Esc leaves.
+The magazine's own keys are in its help pages (F1) and the README.
+Exit status: 0, 1 when a file or the terminal fails, 2 for a bad option.
+)";
+    return R"(usage: prism-window [OPTION]... [FILE]...
+Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
+or .scr art) it shows each file full screen instead, one after the other.
+
+  -f, --fullscreen    start full screen
+  -s, --scale N       the window N times 640x400 (1 to 16)
+  -h, --help          show this and leave
+  -V, --version       show the version and leave
+
+F11 or Alt-Enter switches between the window and the full screen; F12 saves
+a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
+next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Exit status: 0, 1 when a file or the window fails, 2 for a bad option.
+)";
+}
+
+std::string version_text(Program program) { return std::string(program_name(program)) + " " + prism_version + "\n"; }
+
+}  // namespace prism

@@ -1,0 +1,43 @@
+// The command line of prism and prism-window, read by one parser: the
+// options each program takes, its usage and version texts.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace prism {
+
+enum class Program { terminal, window };  // prism, prism-window
+
+// How the terminal program shows colours, when the user says so.
+enum class ColourChoice { palette, truecolor, xterm256, ansi16 };
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<ColourChoice> colours;  // empty: asked of the terminal and the environment
+    bool cp437 = false;                    // raw code page 437 bytes, for BBS terminals
+    bool fullscreen = false;
+    int scale = 0;                         // 0: the window picks one
+    std::vector<std::string> files;        // art to show instead of the magazine
+};
+
+// A command line that makes no sense; what() says why, for stderr. Exit 2.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int usage_status = 2;
+inline constexpr int largest_scale = 16;
+
+// argv[0] is passed over; the arguments are not changed.
+CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);
+
+const char* program_name(Program program);
+std::string usage_text(Program program);
+std::string version_text(Program program);  // "prism 1.0\n"
+
+}  // namespace prism

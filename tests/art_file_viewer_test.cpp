@@ -1,0 +1,219 @@
+// prism FILE...: small synthetic files shown in the viewer on the headless
+// console, with the rows where the reference renderer puts them, iCE
+// colours in the model, the keys, the record box and files that fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/keys.hpp"
+#include "data_file_fixture.hpp"
+#include "sauce_record.hpp"
+#include "screen_fixture.hpp"
+#include "viewer/art_file_viewer.hpp"
+
+namespace prism {
+namespace {
+
+using testing::keys;
+using testing::sauce;
+using testing::Script;
+using testing::times;
+using testing::operator+;
+
+class ArtFileViewer : public testing::ScreenTest {
+protected:
+    std::filesystem::path write(const std::string& name, const std::string& bytes) {
+        const auto path = folder.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Views the files with the script; true when the viewer returned by
+    // itself, false when it was still waiting for a key at the script's end.
+    bool view(const std::vector<std::filesystem::path>& paths, const Script& script) {
+        std::vector<ArtFile> files;
+        for (const auto& path : paths) files.push_back(load_art_file(path));
+        for (const auto& key : script) headless.push_key(key);
+        try {
+            view_art_files(files);
+            return true;
+        } catch (const ScriptExhausted&) {
+            return false;
+        }
+    }
+
+    // Row text with the trailing blanks cut.
+    static std::string shown(int row) {
+        std::string text = row_text(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    // A piece of `rows` rows, each saying its number: "row 0", "row 1"...
+    static std::string numbered_rows(int rows) {
+        std::string art;
+        for (int r = 0; r < rows; ++r) art += "row " + std::to_string(r) + "\r\n";
+        return art;
+    }
+
+    // One row of a .bin: the text in light grey, then spaces.
+    static std::string bin_row(std::string_view text) {
+        std::string row;
+        for (int column = 0; column < screen_columns; ++column) {
+            row += column < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(column)] : ' ';
+            row += '\x07';
+        }
+        return row;
+    }
+
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(ArtFileViewer, RowsStartAtTheTopLeftAsTheReferenceRendererLaysThemOut) {
+    const std::string full(80, 'A');
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;  // screen rows 1, 2, ...
+    } cases[] = {
+        {"a full row then CR LF leaves an empty row", "wrap.ans", full + "\r\nB\r\n", {full, "", "B"}},
+        {"a tab moves 8 columns on", "tab.ans", "a\tb\r\n", {"a        b"}},
+        {"a .bin is 160 bytes a row", "raw.bin", bin_row("Hi") + bin_row("x"),
+         {"Hi", "x"}},
+        {"a screen sits where it says", "box.scr", "at 3 5\nlegend\n  A 15 1\nglyphs\n+--+\ncolours\nAAAA\n",
+         {"", "", "    +--+"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach_platform(headless);
+        EXPECT_FALSE(view({write(c.name, c.bytes)}, {}));
+        for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(shown(static_cast<int>(r) + 1), c.rows[r]) << "row " << r + 1;
+        EXPECT_EQ(shown(static_cast<int>(c.rows.size()) + 1), "");
+    }
+}
+
+TEST_F(ArtFileViewer, IceColoursComeFromTheRecordOrTheFileAndReachTheModel) {
+    const std::string cell = "\x1b[5;41mX";  // bit 7 set, on red
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool ice;
+    } cases[] = {
+        {"blinking without a word of iCE", cell, false},
+        {"the record's non-blink flag", cell + sauce(80, 1), true},
+        {"ESC[?33h in the file", "\x1b[?33h" + cell, true},
+        {"ESC[?33l turns it off again", "\x1b[?33h\x1b[?33l" + cell, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach_platform(headless);
+        view({write("ice.ans", c.bytes)}, {});
+        EXPECT_EQ(char_at(1, 1), 'X');
+        EXPECT_EQ(attr_at(1, 1), 0xC7);
+        EXPECT_EQ(headless.last_presented.ice_colours, c.ice);
+        EXPECT_EQ(model_blinks(headless.last_presented), !c.ice);
+    }
+    // Each file brings its own setting.
+    attach_platform(headless);
+    view({write("on.ans", cell + sauce(80, 1)), write("off.ans", cell)}, keys({key::enter}));
+    EXPECT_FALSE(headless.last_presented.ice_colours);
+}
+
+TEST_F(ArtFileViewer, TheReadersKeysMoveThroughTheFile) {
+    const auto tall = write("tall.ans", numbered_rows(40));
+    const struct {
+        const char* what;
+        Script script;
+        std::string top_row;  // what screen row 1 shows afterwards
+    } cases[] = {
+        {"it opens at the top", {}, "row 0"},
+        {"Down a row", keys({key::down, key::down}), "row 2"},
+        {"Up stops at the top", keys({key::up, key::down, key::up, key::up}), "row 0"},
+        {"PgDn a screen, no further than the last", keys({key::page_down}), "row 15"},
+        {"PgUp back", keys({key::end, key::page_up}), "row 0"},
+        {"End shows the last 25 rows", keys({key::end}), "row 15"},
+        {"Down past the end does nothing", keys({key::end}) + times(3, key::down), "row 15"},
+        {"Home", keys({key::end, key::home}), "row 0"},
+        {"other keys do nothing", keys({"x", key::left}), "row 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach_platform(headless);
+        EXPECT_FALSE(view({tall}, c.script));
+        EXPECT_EQ(shown(1), c.top_row);
+    }
+    attach_platform(headless);
+    view({tall}, keys({key::end}));
+    EXPECT_EQ(shown(25), "row 39");
+}
+
+TEST_F(ArtFileViewer, EnterOrSpaceGoesOnEscLeavesAndTheLastFileEndsIt) {
+    const auto first = write("first.ans", "one"), second = write("second.ans", "two");
+    const struct {
+        const char* what;
+        Script script;
+        bool returned;
+        std::string shown;
+    } cases[] = {
+        {"Enter shows the next file", keys({key::enter}), false, "two"},
+        {"Space does the same", keys({key::space}), false, "two"},
+        {"past the last file the viewer ends", keys({key::enter, key::space}), true, "two"},
+        {"Esc ends it at once", keys({key::escape}), true, "one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach_platform(headless);
+        EXPECT_EQ(view({first, second}, c.script), c.returned);
+        EXPECT_EQ(shown(1), c.shown);
+    }
+}
+
+TEST_F(ArtFileViewer, F1OrTabShowsTheRecordUntilAKey) {
+    const auto path = write("rec.ans", numbered_rows(30) + sauce(80, 1, 1, 1, {"drawn for the viewer"}));
+    for (const auto key : {key::f1, key::tab}) {
+        attach_platform(headless);
+        EXPECT_FALSE(view({path}, keys({key})));
+        std::string screen;
+        for (int row = 1; row <= screen_rows; ++row) screen += row_text(row) + "\n";
+        for (const char* text : {"rec.ans", "Test piece", "rw", "orb", "1995-01-01", "drawn for the viewer", "iCE colours",
+                                 "File 1 of 1, 30 rows", "Esc: leave"})
+            EXPECT_NE(screen.find(text), std::string::npos) << text << " in\n" << screen;
+    }
+    // A key puts the art back as it was.
+    attach_platform(headless);
+    EXPECT_FALSE(view({path}, keys({key::down, key::f1, "x"})));
+    for (int row = 1; row <= screen_rows; ++row) EXPECT_EQ(shown(row), "row " + std::to_string(row)) << row;
+
+    attach_platform(headless);
+    view({write("bare.ans", "A")}, keys({key::f1}));
+    std::string screen;
+    for (int row = 1; row <= screen_rows; ++row) screen += row_text(row);
+    EXPECT_NE(screen.find("No SAUCE record in this file."), std::string::npos);
+}
+
+TEST_F(ArtFileViewer, AFileThatCannotBeShownIsNamed) {
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        std::string message;
+    } cases[] = {
+        {"missing", folder.path() / "missing.ans", "missing.ans: cannot open the file"},
+        {"a folder", folder.path(), "not a plain file"},
+        {"not art", write("notes.txt", "hello"), "notes.txt: unknown kind of art"},
+        {"too wide", write("wide.ans", "A" + sauce(160)), "wide.ans: the art is 160 columns wide"},
+    };
+    for (const auto& c : cases) {
+        try {
+            load_art_file(c.path);
+            ADD_FAILURE() << c.what << " was loaded";
+        } catch (const art::ArtError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace prism

@@ -1,0 +1,111 @@
+// The command line of prism and prism-window: what each program takes, how
+// values are checked, and what a bad line says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.hpp"
+
+namespace prism {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct Accepted {
+    const char* what;
+    Program program;
+    Arguments arguments;
+    CommandLine expected;
+};
+
+CommandLine with(auto change) {
+    CommandLine line;
+    change(line);
+    return line;
+}
+
+TEST(CommandLine, AcceptedLines) {
+    const Accepted cases[] = {
+        {"nothing: the magazine", Program::terminal, {}, {}},
+        {"--help", Program::terminal, {"--help"}, with([](auto& l) { l.help = true; })},
+        {"-h", Program::window, {"-h"}, with([](auto& l) { l.help = true; })},
+        {"--version", Program::terminal, {"--version"}, with([](auto& l) { l.version = true; })},
+        {"-V", Program::window, {"-V"}, with([](auto& l) { l.version = true; })},
+        {"--colours palette", Program::terminal, {"--colours", "palette"}, with([](auto& l) { l.colours = ColourChoice::palette; })},
+        {"--colours=truecolor", Program::terminal, {"--colours=truecolor"}, with([](auto& l) { l.colours = ColourChoice::truecolor; })},
+        {"--colors 256", Program::terminal, {"--colors", "256"}, with([](auto& l) { l.colours = ColourChoice::xterm256; })},
+        {"-c16", Program::terminal, {"-c16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
+        {"an abbreviation", Program::terminal, {"--col", "16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
+        {"--cp437", Program::terminal, {"--cp437"}, with([](auto& l) { l.cp437 = true; })},
+        {"files around an option", Program::terminal, {"a.ans", "--cp437", "b.bin"},
+         with([](auto& l) { l.cp437 = true; l.files = {"a.ans", "b.bin"}; })},
+        {"-- ends the options", Program::terminal, {"--", "--help", "-x.ans"}, with([](auto& l) { l.files = {"--help", "-x.ans"}; })},
+        {"--fullscreen --scale 3", Program::window, {"--fullscreen", "--scale", "3"},
+         with([](auto& l) { l.fullscreen = true; l.scale = 3; })},
+        {"-f -s16", Program::window, {"-f", "-s16"}, with([](auto& l) { l.fullscreen = true; l.scale = 16; })},
+        {"window files", Program::window, {"piece.scr"}, with([](auto& l) { l.files = {"piece.scr"}; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLine got = parse_command_line(c.program, c.arguments);
+        EXPECT_EQ(got.help, c.expected.help);
+        EXPECT_EQ(got.version, c.expected.version);
+        EXPECT_EQ(got.colours, c.expected.colours);
+        EXPECT_EQ(got.cp437, c.expected.cp437);
+        EXPECT_EQ(got.fullscreen, c.expected.fullscreen);
+        EXPECT_EQ(got.scale, c.expected.scale);
+        EXPECT_EQ(got.files, c.expected.files);
+    }
+}
+
+TEST(CommandLine, RefusedLinesSayWhy) {
+    const struct {
+        Program program;
+        Arguments arguments;
+        std::string message;
+    } cases[] = {
+        {Program::terminal, {"--bogus"}, "unknown option --bogus"},
+        {Program::terminal, {"-x"}, "unknown option -x"},
+        {Program::terminal, {"--colours", "blue"}, "--colours takes palette, truecolor, 256 or 16, not 'blue'"},
+        {Program::terminal, {"--colours"}, "--colours needs a value"},
+        {Program::terminal, {"-c"}, "-c needs a value"},
+        {Program::terminal, {"--cp437=yes"}, "--cp437 takes no value"},
+        {Program::terminal, {"--help=me"}, "--help takes no value"},
+        {Program::terminal, {"--fullscreen"}, "unknown option --fullscreen"},  // the window's alone
+        {Program::window, {"--colours", "16"}, "unknown option --colours"},   // the terminal's alone
+        {Program::window, {"--cp437"}, "unknown option --cp437"},
+        {Program::window, {"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
+        {Program::window, {"--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
+        {Program::window, {"--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
+        {Program::window, {"--scale"}, "--scale needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments;
+        for (const auto& a : c.arguments) arguments += a + " ";
+        try {
+            parse_command_line(c.program, c.arguments);
+            ADD_FAILURE() << program_name(c.program) << " " << arguments << "was accepted";
+        } catch (const CommandLineError& e) {
+            EXPECT_EQ(e.what(), c.message) << program_name(c.program) << " " << arguments;
+        }
+    }
+}
+
+TEST(CommandLine, ARefusedLineLeavesTheNextOneUnharmed) {
+    EXPECT_THROW(parse_command_line(Program::terminal, {"--bogus", "a.ans"}), CommandLineError);
+    EXPECT_EQ(parse_command_line(Program::terminal, {"b.ans"}).files, Arguments{"b.ans"});
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
+    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--help", "--version"}},
+                                          std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--help", "--version", "F12"}}}) {
+        const std::string usage = usage_text(program);
+        EXPECT_EQ(usage.rfind(std::string("usage: ") + program_name(program) + " ", 0), 0u);
+        for (const auto& option : options) EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_EQ(version_text(program).rfind(std::string(program_name(program)) + " ", 0), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace prism

@@ -1,0 +1,44 @@
+#!/bin/sh
+# `cmake --install BUILD --prefix P` puts every file under P and nothing
+# else, with no absolute data path compiled in; the installed program finds
+# its data from its own folder, even once the whole tree has moved.
+#   install_manifest.sh CMAKE BUILD_DIR WITH_WINDOW(0/1)
+set -u
+cmake=$1 build=$2 with_window=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+"$cmake" --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+
+{
+  echo bin/prism
+  echo bin/prism-crunch
+  echo bin/prism-mkdat
+  [ "$with_window" = 1 ] && echo bin/prism-window
+  echo share/prism/prism.dat
+} | sort >"$work/expected"
+(cd "$work/first" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
+if ! cmp -s "$work/expected" "$work/installed"; then
+  fail "the installed files differ from the manifest:"
+  diff "$work/expected" "$work/installed"
+fi
+
+for program in "$work"/first/bin/*; do
+  if strings "$program" 2>/dev/null | grep -q '^/.*/share/prism'; then fail "$(basename "$program") has an absolute data folder compiled in"; fi
+done
+
+# Without a terminal the magazine gets as far as the terminal only when it
+# has found its data: the message tells which of the two stopped it.
+run_from_elsewhere() {
+  mkdir -p "$work/elsewhere"
+  (cd "$work/elsewhere" && setsid -w "$1" </dev/null >/dev/null 2>"$work/err")
+}
+mv "$work/first" "$work/moved"
+run_from_elsewhere "$work/moved/bin/prism"
+grep -q "needs a terminal" "$work/err" || { fail "the moved installation did not find its data:"; cat "$work/err"; }
+rm "$work/moved/share/prism/prism.dat"
+run_from_elsewhere "$work/moved/bin/prism"
+grep -q "$work/moved/share/prism" "$work/err" || { fail "the data folder it looks in is not under the prefix:"; cat "$work/err"; }
+exit $failed

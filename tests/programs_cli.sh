@@ -1,0 +1,50 @@
+#!/bin/sh
+# The programs' command lines as a user meets them, without a terminal
+# (setsid: no controlling terminal): usage and version on stdout, a bad
+# option or a missing file on stderr, each with its exit status.
+#   programs_cli.sh BIN_DIR TOOLS_DIR MKDAT_DIR
+set -u
+bin=$1 tools=$2 mkdat=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+printf 'one' > one.ans
+printf '\033[?33h\033[5;41mX\033[0mY' > ice.ans
+failed=0
+
+# program | arguments | exit status | stream (out/err) | text that stream holds
+while IFS='|' read -r program args status stream text; do
+  [ -n "$program" ] || continue
+  case $program in
+    prism|prism-window) path=$bin/$program ;;
+    prism-crunch) path=$tools/$program ;;
+    prism-mkdat) path=$mkdat/$program ;;
+  esac
+  [ -x "$path" ] || continue  # prism-window only where SDL2 is
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  setsid -w env -u DISPLAY -u WAYLAND_DISPLAY "$path" $args </dev/null >out 2>err
+  got=$?
+  if [ "$got" -ne "$status" ] || ! grep -q -- "$text" "$stream"; then
+    echo "FAIL: $program $args: status $got (wanted $status), wanted '$text' on std$stream"
+    echo "--- stdout"; cat out; echo "--- stderr"; cat err
+    failed=1
+  fi
+done <<'CASES'
+prism|--help|0|out|usage: prism \[OPTION\]... \[FILE\]...
+prism|-h|0|out|--cp437
+prism|--version|0|out|^prism [0-9]
+prism|--bogus|2|err|prism: unknown option --bogus
+prism|--colours purple|2|err|--colours takes palette, truecolor, 256 or 16
+prism|missing.ans|1|err|prism: missing.ans: cannot open the file
+prism|one.ans missing.bin|1|err|missing.bin: cannot open the file
+prism|one.ans|1|err|needs a terminal
+prism-window|--help|0|out|usage: prism-window
+prism-window|--version|0|out|^prism-window [0-9]
+prism-window|--cp437|2|err|prism-window: unknown option --cp437
+prism-window|--scale 99|2|err|--scale takes a whole number from 1 to 16
+prism-window|missing.ans|1|err|prism-window: missing.ans: cannot open the file
+prism-crunch|--version|0|out|^prism-crunch [0-9]
+prism-crunch|crunch ice.ans -o ice.img|0|err|warning: ice.ans: iCE colours cannot travel into a crunched image: 1 cell
+prism-mkdat|--version|0|out|^prism-mkdat [0-9]
+CASES
+exit $failed

@@ -1,0 +1,124 @@
+// prism-shot: a picture of a screen of the magazine, or of an art file, made
+// headless: the magazine (or the viewer) runs on the test platform with a
+// script of keys, and the screen it leaves is written as a PNG in the
+// window's font and palette, as UTF-8 text, or as ANSI art with SAUCE.
+#include <getopt.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "artsource/artsource.hpp"
+#include "console/vga/png_file.hpp"
+#include "prism_version.hpp"
+#include "shot/shot.hpp"
+
+namespace {
+
+constexpr const char* usage = R"(usage: prism-shot [--keys "KEY ..."] [--text | --ans] [FILE] -o OUT
+Runs the magazine headless (it needs prism.dat, found as prism finds it),
+or shows FILE (.ans, .bin or .scr art) in the viewer, presses the keys of
+the script, and writes the screen it is left on.
+
+  -k, --keys SCRIPT   keys by name, separated by spaces: Enter Esc Space Tab
+                      Backspace Up Down Left Right Home End PgUp PgDn
+                      Shift-Tab F1..F12 Alt-A..Alt-Z, or one character
+  -o, --output OUT    the file to write ("-" with --text or --ans: stdout)
+      --text          the screen as UTF-8 text instead of a PNG
+      --ans           the screen as ANSI art with a SAUCE record
+  -h, --help          show this and leave
+  -V, --version       show the version and leave
+
+The PNG is 640x400: the window's 8x16 font and the palette of the moment.
+  prism-shot --keys "Space Down Down Down Enter" -o menu.png
+  prism-shot piece.ans --keys "PgDn" -o piece.png
+)";
+
+constexpr int usage_status = 2;
+enum Option : int { text_option = 1000, ans_option };
+
+struct Failure {
+    std::string message;
+    int status;
+};
+
+void write_text(const std::string& output, const std::string& bytes) {
+    if (output == "-") {
+        std::cout << bytes << std::flush;
+        return;
+    }
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out) throw Failure{output + ": cannot write the file", 1};
+}
+
+int run(int argc, char** argv) {
+    static const option options[] = {
+        {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
+        {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
+        {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    std::string script, output;
+    bool text = false, ansi = false;
+    opterr = 0;
+    for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
+        switch (code) {
+        case 'k': script += std::string(optarg) + " "; break;
+        case 'o': output = optarg; break;
+        case text_option: text = true; break;
+        case ans_option: ansi = true; break;
+        case 'h': std::cout << usage; return 0;
+        case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
+        case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
+        default: throw Failure{std::string("unknown option ") + argv[optind - 1], usage_status};
+        }
+    }
+    std::vector<std::string> files(argv + optind, argv + argc);
+    if (files.size() > 1) throw Failure{"one FILE at most", usage_status};
+    if (output.empty()) throw Failure{"no output: give -o OUT", usage_status};
+    if (text && ansi) throw Failure{"--text or --ans, not both", usage_status};
+    if (output == "-" && !text && !ansi) throw Failure{"a PNG goes to a file, not stdout", usage_status};
+
+    std::vector<std::string> keys;
+    try {
+        keys = prism::shot::keys_of_script(script);
+    } catch (const prism::shot::BadKeyName& e) {
+        throw Failure{e.what(), usage_status};
+    }
+    const prism::Model screen = prism::shot::run_headless(keys, files);
+
+    if (text) {
+        write_text(output, prism::shot::screen_as_text(screen));
+    } else if (ansi) {
+        prism::art::ArtGrid grid;
+        grid.width = prism::screen_columns;
+        grid.ice_colours = screen.ice_colours;
+        for (std::size_t i = 0; i < screen.cells.size(); i += prism::cell_bytes)
+            grid.cells.push_back({screen.cells[i], screen.cells[i + 1], true});
+        prism::art::Sauce record;
+        record.title = files.empty() ? "Prism Magazine" : std::filesystem::path(files[0]).stem().string();
+        record.group = "Prism";
+        write_text(output, prism::art::to_ans_file(grid, record));
+    } else {
+        prism::vga::write_screen_png(output, screen);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const Failure& failure) {
+        std::cerr << "prism-shot: " << failure.message << "\n";
+        if (failure.status == usage_status) std::cerr << "Try 'prism-shot --help' for the options.\n";
+        return failure.status;
+    } catch (const std::exception& e) {
+        std::cerr << "prism-shot: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+// prism-shot's work, as a library for the tests: key names read from a
+// script, the magazine or an art file run headless, the screen it leaves.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.hpp"
+
+namespace prism::shot {
+
+class BadKeyName : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Space Down Enter F1 Esc PgDn Alt-B y": names separated by spaces, read
+// without regard to case; one character stands for itself. Gives the DOS
+// keys the platform would deliver.
+std::vector<std::string> keys_of_script(std::string_view script);
+
+// Runs the magazine (no files) or the viewer (files) on the headless
+// platform with the keys, until it waits for a key the script does not have
+// or ends; gives the screen as last shown.
+Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files);
+
+// The screen as UTF-8 text, one line a row, trailing blanks cut.
+std::string screen_as_text(const Model& model);
+
+}  // namespace prism::shot
