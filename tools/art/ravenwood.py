@@ -121,17 +121,30 @@ RAVEN = [
     ".........##.##.......#",
 ]
 RAVEN_EYE = (6, 2)
+# the same bird seen from further off
+RAVEN_SMALL = [
+    "...###.......",
+    "..#####......",
+    "########.....",
+    "....#####....",
+    "....#######..",
+    ".....########",
+    "......#######",
+    ".......#.#..#",
+    "......##.##..",
+]
+RAVEN_SMALL_EYE = (3, 1)
 
 
-def raven(pic, px0, py0, mirror=False, colour=BLACK, eye=GREY):
-    """The bird, perched: its feet land at the bottom row of RAVEN."""
-    w = len(RAVEN[0])
-    for j, row in enumerate(RAVEN):
+def raven(pic, px0, py0, mirror=False, colour=BLACK, eye=GREY, small=False):
+    """The bird, perched: its feet land at the bottom row of its rows."""
+    rows, (ex, ey) = (RAVEN_SMALL, RAVEN_SMALL_EYE) if small else (RAVEN, RAVEN_EYE)
+    w = len(rows[0])
+    for j, row in enumerate(rows):
         for i, k in enumerate(row):
             x = px0 + (w - 1 - i if mirror else i)
             if k == "#":
                 pic.put(x, py0 + j, colour)
-    ex, ey = RAVEN_EYE
     pic.put(px0 + (w - 1 - ex if mirror else ex), py0 + ey, eye)
 
 
