@@ -76,7 +76,7 @@ def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
 
 def chimneys_and_aerials(pic):
     # chimneys: (x, top, colour), each stands on the roof below it
-    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (64, 37, BLACK), (24, 33, BLACK),
+    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (64, 37, BLACK),
                       (74, 24, DGREY)):
         for py in range(top, top + 8):
             pic.put(x, py, c)
@@ -106,11 +106,9 @@ def clock_tower(pic):
     # the belfry's louvres, and a ledge
     for px in range(x0, x1):
         pic.put(px, 7, GREY)
-    for px in (9, 10, 13, 14):      # two arched windows
-        for py in range(19, 23):
+    for px in (9, 10, 13, 14):      # two arched windows under the face
+        for py in range(18, 21):
             pic.put(px, py, BLACK)
-    for px in (8, 11, 12, 15):
-        pic.put(px, 19, DGREY)
     # the spire
     for py in range(0, 7):
         half = py * 0.75
