@@ -1,6 +1,14 @@
 // The terminal backend put together: the session (raw mode, signals), the
 // palette question, the diff writer for output and libtermkey for input,
-// with one poll(2) loop that sleeps until a key, a resize or a blink.
+// with one poll(2) loop that sleeps until a key, a resize, a blink, room for
+// output or the terminal's word that it has taken a frame.
+//
+// Output never queues behind a slow link: at most one frame is in flight,
+// written without blocking. A present that comes while the terminal has not
+// yet taken the last frame only remembers the model; the newest one is sent
+// as soon as the link is free. The diff writer knows what it sent, so the
+// frame that finally goes out takes the terminal straight to the newest
+// model, whatever it skipped.
 #include "console/terminal/terminal_platform.hpp"
 
 #include <fcntl.h>
@@ -13,12 +21,12 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
-#include <thread>
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/terminal/palette_query.hpp"
+#include "console/terminal/status_report.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_session.hpp"
@@ -33,12 +41,11 @@ constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // without a SIGWINCH (when signals are not ours to handle).
 constexpr auto size_check_interval = std::chrono::milliseconds(500);
 constexpr std::size_t read_chunk = 4096;
+// How long a frame's status request may go unanswered before the answer is
+// taken as lost: a second, and the frame's time at 2400 baud.
+constexpr auto answer_patience_base = std::chrono::seconds(1);
+constexpr auto answer_patience_per_byte = std::chrono::microseconds(4167);
 
-int milliseconds_until(Clock::time_point from, Clock::time_point to) {
-    if (to <= from) return 0;
-    // Rounded up, so the wake-up is never early.
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(to - from).count());
-}
 }  // namespace
 
 struct TerminalPlatform::State {
@@ -48,7 +55,14 @@ struct TerminalPlatform::State {
     std::unique_ptr<TerminalSession> session;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<KeyReader> reader;
-    std::string pending;  // output not yet written
+    std::string pending;           // output not yet written
+    bool frame_in_flight = false;  // pending holds (the rest of) a frame
+    bool model_unsent = false;     // last_model is newer than the last frame sent
+    // Every frame ends with a status request. Once the terminal has answered
+    // one, a frame counts as taken only when its answer is back.
+    long requests_sent = 0, replies_seen = 0;
+    bool terminal_answers = false;
+    Clock::time_point answer_due{};
     std::deque<std::string> keys;
     std::optional<Model> last_model;
     bool blinking = false;  // the last model has cells with the blink bit
@@ -63,8 +77,13 @@ struct TerminalPlatform::State {
     Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
     TerminalSize size() const;
     void flush();
+    void write_some();
+    bool awaiting_answer() const { return terminal_answers && replies_seen < requests_sent; }
+    bool link_free();
+    void send(const Model& model);
+    void service();
     void show(const Model& model);
-    bool read_input(int timeout_ms);
+    bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
 };
 
@@ -98,7 +117,8 @@ TerminalSize TerminalPlatform::State::size() const {
     return {};
 }
 
-// One write(2) for everything gathered since the last one.
+// Everything still pending, waiting for the terminal as long as it takes:
+// only for the end, when the terminal is handed back.
 void TerminalPlatform::State::flush() {
     std::string_view rest = pending;
     while (!rest.empty()) {
@@ -119,28 +139,109 @@ void TerminalPlatform::State::flush() {
     pending.clear();
 }
 
-void TerminalPlatform::State::show(const Model& model) {
+// As much of what is pending as the terminal takes now, without waiting.
+void TerminalPlatform::State::write_some() {
+    if (pending.empty()) return;
+    const int fd = setup.output_fd;
+    // Non-blocking only for the write itself: the descriptor is shared with
+    // the input and with the restore on a signal, which must not give up.
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool switched = flags >= 0 && !(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    std::size_t done = 0;
+    bool gone = false;
+    while (done < pending.size()) {
+        const auto written = ::write(fd, pending.data() + done, pending.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (written <= 0) {
+            gone = true;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+        bytes_written += static_cast<std::uint64_t>(written);
+    }
+    if (switched) ::fcntl(fd, F_SETFL, flags);
+    if (gone) {
+        pending.clear();
+        throw ConsoleFailure("The terminal has gone away");
+    }
+    pending.erase(0, done);
+    if (pending.empty()) frame_in_flight = false;
+}
+
+bool TerminalPlatform::State::link_free() {
+    if (frame_in_flight) return false;
+    if (awaiting_answer()) {
+        if (now() < answer_due) return false;
+        replies_seen = requests_sent;  // lost on the way (split over two reads): go on without it
+    }
+    return true;
+}
+
+// The model as the next frame, after whatever scroll or bell is gathered.
+void TerminalPlatform::State::send(const Model& model) {
+    const auto before = pending.size();
     writer->present(model, size(), blink_shown(now() - epoch), pending);
+    model_unsent = false;
+    if (pending.size() > before) {
+        const auto frame_bytes = static_cast<long>(pending.size() - before);
+        pending += status_request;
+        ++requests_sent;
+        frame_in_flight = true;
+        answer_due = now() + answer_patience_base + frame_bytes * answer_patience_per_byte;
+    }
+    write_some();
+}
+
+// Output's part of every wait: go on writing, and once the terminal has
+// taken the last frame, send the newest model if it has not seen it.
+void TerminalPlatform::State::service() {
+    write_some();
+    if (model_unsent && last_model && link_free()) send(*last_model);
+}
+
+void TerminalPlatform::State::show(const Model& model) {
     if (!last_model || &model != &*last_model) {
         last_model = model;
         blinking = has_blinking_cells(model.cells);
     }
-    flush();
+    write_some();
+    if (link_free())
+        send(*last_model);
+    else
+        model_unsent = true;  // skipped: the terminal gets the newest model when it is free
 }
 
-// Reads what the terminal has sent, waiting at most `timeout_ms` (-1: no
-// limit) for it or for the wake-up pipe. True when something woke it.
-bool TerminalPlatform::State::read_input(int timeout_ms) {
-    std::array<pollfd, 2> watched{{{setup.input_fd, POLLIN, 0}, {session->wake_fd(), POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+// Reads what the terminal has sent, waiting at most `timeout` (none: no
+// limit) for it, for the wake-up pipe or, while output is pending, for room
+// to write. True when something woke it.
+bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout) {
+    std::array<pollfd, 3> watched{{{setup.input_fd, POLLIN, 0},
+                                   {session->wake_fd(), POLLIN, 0},
+                                   {setup.output_fd, static_cast<short>(pending.empty() ? 0 : POLLOUT), 0}}};
+    timespec limit{};
+    if (timeout) {
+        const auto span = std::max(*timeout, Clock::duration::zero());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+        limit.tv_sec = static_cast<time_t>(seconds.count());
+        limit.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds).count());
+    }
+    const int ready = ::ppoll(watched.data(), watched.size(), timeout ? &limit : nullptr, nullptr);
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
     if (watched[1].revents & POLLIN) session->drain_wake();
+    if (watched[2].revents & POLLOUT) write_some();
     if (watched[0].revents & POLLIN) {
         char buffer[read_chunk];
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw ConsoleFailure("The terminal was closed");
-        if (got > 0) reader->push({buffer, static_cast<std::size_t>(got)}, now());
+        if (got > 0) {
+            const long seen_before = replies_seen;
+            const auto typed = without_status_replies({buffer, static_cast<std::size_t>(got)}, replies_seen);
+            if (replies_seen != seen_before) terminal_answers = true;
+            replies_seen = std::min(replies_seen, requests_sent);  // a late answer to a request given up on
+            if (!typed.empty()) reader->push(typed, now());
+        }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         throw ConsoleFailure("The terminal was closed");
     }
@@ -214,7 +315,8 @@ void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
 std::string TerminalPlatform::poll_key() {
     auto& s = *state_;
     if (s.keys.empty()) {
-        while (s.read_input(0)) {
+        s.service();
+        while (s.read_input(Clock::duration::zero())) {
         }
         s.take_keys();
     }
@@ -226,8 +328,8 @@ std::string TerminalPlatform::poll_key() {
 
 void TerminalPlatform::wait_for_input() {
     auto& s = *state_;
-    s.flush();
     for (;;) {
+        s.service();
         s.take_keys();
         if (!s.keys.empty()) return;
         // Sleep until input, or until the next thing to redraw by itself.
@@ -236,7 +338,8 @@ void TerminalPlatform::wait_for_input() {
         auto wake_by = [&](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
         if (s.last_model && !fits_screen(s.size())) wake_by(now + size_check_interval);
         else if (s.blinking) wake_by(s.epoch + next_blink_change(now - s.epoch));
-        s.read_input(wake ? milliseconds_until(now, *wake) : -1);
+        if (s.awaiting_answer()) wake_by(s.answer_due);
+        s.read_input(wake ? std::optional(*wake - now) : std::nullopt);
         // A blink change or a resize: the diff writes only what changed.
         if (s.last_model) s.show(*s.last_model);
     }
@@ -244,9 +347,18 @@ void TerminalPlatform::wait_for_input() {
 
 Clock::time_point TerminalPlatform::now() { return state_->now(); }
 
+// A paced wait: the output goes on meanwhile, and what the terminal sends is
+// read (keys wait in the key reader, answers free the link).
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
-    state_->flush();
-    std::this_thread::sleep_until(deadline);
+    auto& s = *state_;
+    for (;;) {
+        s.service();
+        const auto now = s.now();
+        if (now >= deadline) return;
+        auto wake = deadline;
+        if (s.awaiting_answer()) wake = std::min(wake, s.answer_due);
+        s.read_input(wake - now);
+    }
 }
 
 void TerminalPlatform::beep(double frequency, double ticks) {
@@ -257,7 +369,7 @@ void TerminalPlatform::beep(double frequency, double ticks) {
     if (s.last_bell && now - *s.last_bell < bell_spacing) return;
     s.last_bell = now;
     s.pending += '\a';
-    s.flush();
+    s.write_some();
 }
 
 void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_stdout += text; }
