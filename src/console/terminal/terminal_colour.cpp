@@ -16,9 +16,18 @@ constexpr int cube_first = 16;
 constexpr int grey_first = 232;  // 24 greys from 8 to 238 in steps of 10
 constexpr int grey_count = 24;
 
-// The levels a fade is shown at without a palette: the first step down from
-// full brightness, one in between and black, so a fade still reads as one.
-constexpr std::array<int, 4> presented_levels = {0, 7, 14, 21};
+// The levels a fade is shown at without a palette, each one repainting
+// every coloured cell: with RGB colours a level costs a whole screen's worth
+// of colour changes, so one level halfway between full and black; the 16
+// colours are cheap enough for two, which the nearest colours need to show
+// a dimming at all.
+constexpr std::array<int, 3> rgb_fade_levels = {0, 11, palette_levels};
+constexpr std::array<int, 4> ansi16_fade_levels = {0, 7, 14, palette_levels};
+
+template <std::size_t count>
+int nearest_level(const std::array<int, count>& levels, int level) {
+    return *std::min_element(levels.begin(), levels.end(), [&](int a, int b) { return std::abs(a - level) < std::abs(b - level); });
+}
 
 int distance(Rgb a, int r, int g, int b) {
     const int dr = a.red - r, dg = a.green - g, db = a.blue - b;
@@ -90,8 +99,7 @@ DacTable presented_dac(ColourMode mode, const DacTable& dac) {
     if (mode == ColourMode::palette) return dac;
     const auto level = palette_level_of(dac);
     if (!level) return dac;
-    const auto nearest = *std::min_element(presented_levels.begin(), presented_levels.end(),
-                                           [&](int a, int b) { return std::abs(a - *level) < std::abs(b - *level); });
+    const int nearest = mode == ColourMode::ansi16 ? nearest_level(ansi16_fade_levels, *level) : nearest_level(rgb_fade_levels, *level);
     DacTable shown = dac;
     for (int colour = 1; colour < 16; ++colour)
         shown[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] = colour_at_level(colour, nearest);

@@ -45,6 +45,11 @@ constexpr std::size_t read_chunk = 4096;
 // taken as lost: a second, and the frame's time at 2400 baud.
 constexpr auto answer_patience_base = std::chrono::seconds(1);
 constexpr auto answer_patience_per_byte = std::chrono::microseconds(4167);
+// A step of an animation that the link takes longer than this to carry is a
+// step the reader would see late: see too_slow_to_send.
+constexpr std::chrono::duration<double> slow_frame = std::chrono::milliseconds(50);
+// Frames smaller than this go by too fast for their time to tell the link's speed.
+constexpr std::size_t frame_bytes_for_speed = 512;
 
 }  // namespace
 
@@ -63,6 +68,12 @@ struct TerminalPlatform::State {
     long requests_sent = 0, replies_seen = 0;
     bool terminal_answers = false;
     Clock::time_point answer_due{};
+    // The link's speed, learnt from how long answered frames took, and the
+    // frame now on its way.
+    std::optional<double> bytes_per_second;
+    Clock::time_point frame_sent_at{};
+    std::size_t frame_bytes = 0;
+    Clock::time_point unsent_since{};  // when the model went unsent
     std::deque<std::string> keys;
     std::optional<Model> last_model;
     bool blinking = false;  // the last model has cells with the blink bit
@@ -80,9 +91,11 @@ struct TerminalPlatform::State {
     void write_some();
     bool awaiting_answer() const { return terminal_answers && replies_seen < requests_sent; }
     bool link_free();
-    void send(const Model& model);
-    void service();
-    void show(const Model& model);
+    bool too_slow_to_send(std::size_t bytes);
+    void send(const Model& model, bool paced);
+    void service(bool paced);
+    void show(const Model& model, bool paced);
+    void note_answer();
     bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
 };
@@ -178,36 +191,73 @@ bool TerminalPlatform::State::link_free() {
     return true;
 }
 
+// A paced frame (a step of an animation, which the next step will replace)
+// that a slow link would take long to carry waits: while a key is waiting,
+// since the screen is about to change anyway, and otherwise until it has
+// waited as long as it would take, so an animation still shows now and then.
+// Whatever the pace, the frame before a wait for a key always goes out.
+bool TerminalPlatform::State::too_slow_to_send(std::size_t bytes) {
+    if (!bytes_per_second) return false;
+    const auto cost = std::chrono::duration<double>(static_cast<double>(bytes) / *bytes_per_second);
+    if (cost < slow_frame) return false;
+    if (!keys.empty()) return true;
+    return now() - unsent_since < cost;
+}
+
 // The model as the next frame, after whatever scroll or bell is gathered.
-void TerminalPlatform::State::send(const Model& model) {
-    const auto before = pending.size();
-    writer->present(model, size(), blink_shown(now() - epoch), pending);
+void TerminalPlatform::State::send(const Model& model, bool paced) {
+    std::string frame;
+    if (paced && bytes_per_second) {
+        // Tried on a copy: a frame that stays unsent must leave the writer's
+        // idea of the terminal as it is.
+        FrameWriter trial = *writer;
+        trial.present(model, size(), blink_shown(now() - epoch), frame);
+        if (too_slow_to_send(frame.size())) {
+            model_unsent = true;
+            return;
+        }
+        *writer = std::move(trial);
+    } else {
+        writer->present(model, size(), blink_shown(now() - epoch), frame);
+    }
     model_unsent = false;
-    if (pending.size() > before) {
-        const auto frame_bytes = static_cast<long>(pending.size() - before);
+    if (!frame.empty()) {
+        pending += frame;
         pending += status_request;
         ++requests_sent;
         frame_in_flight = true;
-        answer_due = now() + answer_patience_base + frame_bytes * answer_patience_per_byte;
+        frame_sent_at = now();
+        frame_bytes = frame.size();
+        answer_due = frame_sent_at + answer_patience_base + static_cast<long>(frame.size()) * answer_patience_per_byte;
     }
     write_some();
 }
 
-// Output's part of every wait: go on writing, and once the terminal has
-// taken the last frame, send the newest model if it has not seen it.
-void TerminalPlatform::State::service() {
-    write_some();
-    if (model_unsent && last_model && link_free()) send(*last_model);
+// The terminal has taken every frame sent: a big one tells the link's speed.
+void TerminalPlatform::State::note_answer() {
+    if (replies_seen < requests_sent || frame_bytes < frame_bytes_for_speed) return;
+    const double seconds = std::max(std::chrono::duration<double>(now() - frame_sent_at).count(), 1e-4);
+    const double sample = static_cast<double>(frame_bytes) / seconds;
+    bytes_per_second = bytes_per_second ? (*bytes_per_second + sample) / 2 : sample;
+    frame_bytes = 0;
 }
 
-void TerminalPlatform::State::show(const Model& model) {
+// Output's part of every wait: go on writing, and once the terminal has
+// taken the last frame, send the newest model if it has not seen it.
+void TerminalPlatform::State::service(bool paced) {
+    write_some();
+    if (model_unsent && last_model && link_free()) send(*last_model, paced);
+}
+
+void TerminalPlatform::State::show(const Model& model, bool paced) {
     if (!last_model || &model != &*last_model) {
         last_model = model;
         blinking = has_blinking_cells(model.cells);
     }
     write_some();
+    if (!model_unsent) unsent_since = now();
     if (link_free())
-        send(*last_model);
+        send(*last_model, paced);
     else
         model_unsent = true;  // skipped: the terminal gets the newest model when it is free
 }
@@ -238,8 +288,11 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
         if (got > 0) {
             const long seen_before = replies_seen;
             const auto typed = without_status_replies({buffer, static_cast<std::size_t>(got)}, replies_seen);
-            if (replies_seen != seen_before) terminal_answers = true;
             replies_seen = std::min(replies_seen, requests_sent);  // a late answer to a request given up on
+            if (replies_seen != seen_before) {
+                terminal_answers = true;
+                note_answer();
+            }
             if (!typed.empty()) reader->push(typed, now());
         }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -304,7 +357,7 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
 
 TerminalPlatform::~TerminalPlatform() = default;
 
-void TerminalPlatform::present(const Model& model) { state_->show(model); }
+void TerminalPlatform::present(const Model& model) { state_->show(model, true); }
 
 void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
     // Gathered with the next frame's bytes: one write shows the scroll and
@@ -315,9 +368,10 @@ void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
 std::string TerminalPlatform::poll_key() {
     auto& s = *state_;
     if (s.keys.empty()) {
-        s.service();
+        s.service(true);
         while (s.read_input(Clock::duration::zero())) {
         }
+        s.service(true);  // an answer that came frees the link now
         s.take_keys();
     }
     if (s.keys.empty()) return {};
@@ -329,9 +383,9 @@ std::string TerminalPlatform::poll_key() {
 void TerminalPlatform::wait_for_input() {
     auto& s = *state_;
     for (;;) {
-        s.service();
         s.take_keys();
         if (!s.keys.empty()) return;
+        s.service(false);
         // Sleep until input, or until the next thing to redraw by itself.
         const auto now = s.now();
         std::optional<Clock::time_point> wake = s.reader->partial_deadline();
@@ -341,7 +395,7 @@ void TerminalPlatform::wait_for_input() {
         if (s.awaiting_answer()) wake_by(s.answer_due);
         s.read_input(wake ? std::optional(*wake - now) : std::nullopt);
         // A blink change or a resize: the diff writes only what changed.
-        if (s.last_model) s.show(*s.last_model);
+        if (s.last_model) s.show(*s.last_model, false);
     }
 }
 
@@ -352,12 +406,13 @@ Clock::time_point TerminalPlatform::now() { return state_->now(); }
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
     auto& s = *state_;
     for (;;) {
-        s.service();
+        s.service(true);
         const auto now = s.now();
         if (now >= deadline) return;
         auto wake = deadline;
         if (s.awaiting_answer()) wake = std::min(wake, s.answer_due);
         s.read_input(wake - now);
+        s.take_keys();  // a key typed now tells the output that the screen is about to change
     }
 }
 

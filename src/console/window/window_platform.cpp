@@ -130,10 +130,20 @@ struct WindowPlatform::State {
     void show(const Model& model) {
         const auto phase = phase_for(model);
         if (shown && phase == shown_phase && same_picture(model, *shown)) return;
+        // Only the cells that changed are drawn and uploaded: a blinking
+        // cursor is one cell twice a second.
+        std::optional<CellRect> changed = CellRect{0, 0, screen_rows, screen_columns};
+        if (shown)
+            changed = render_changes(*shown, shown_phase, model, phase, pixels);
+        else
+            render_model(model, phase, pixels);
         shown = model;
         shown_phase = phase;
-        render_model(model, phase, pixels);
-        SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), canvas_width * static_cast<int>(sizeof(Pixel)));
+        if (!changed) return;
+        const SDL_Rect area{changed->left * glyph_width, changed->top * glyph_height,
+                            (changed->right - changed->left) * glyph_width, (changed->bottom - changed->top) * glyph_height};
+        const Pixel* first = pixels.data() + area.y * canvas_width + area.x;
+        SDL_UpdateTexture(texture.get(), &area, first, canvas_width * static_cast<int>(sizeof(Pixel)));
         ++frames;
         repaint();
     }
