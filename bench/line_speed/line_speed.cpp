@@ -271,18 +271,20 @@ void walk_bytes(FarEnd& far, const Options& options) {
         {"menu move", down},          {"section box", enter}, {"opening a text", enter},
         {"scroll step", down},        {"page", page_down},    {"screen change (text to menu)", escape},
     };
-    std::printf("%-30s %9s %9s %9s %11s %12s\n", "step", "bytes", "floor", "repaint", "x floor", "x repaint");
+    std::printf("%-30s %9s %9s %9s %9s %10s %8s\n", "step", "bytes", "floor", "repaint", "x floor", "x repaint", "done s");
     for (const auto& step : steps) {
         const auto before = far.screen();
         const long start = far.bytes();
+        const auto pressed = Clock::now();
         far.type(step.keys);
         far.run_until_quiet();
+        const double done = std::chrono::duration<double>(far.last_byte() - pressed).count();
         const auto after = far.screen();
         const long bytes = far.bytes() - start;
         const long floor = std::max(1L, floor_bytes(before, after));
         const long repaint = repaint_bytes(options.mode, after);
-        std::printf("%-30s %9ld %9ld %9ld %11.1f %12.2f\n", step.name, bytes, floor, repaint,
-                    static_cast<double>(bytes) / static_cast<double>(floor), static_cast<double>(bytes) / static_cast<double>(repaint));
+        std::printf("%-30s %9ld %9ld %9ld %9.1f %10.2f %8.3f\n", step.name, bytes, floor, repaint,
+                    static_cast<double>(bytes) / static_cast<double>(floor), static_cast<double>(bytes) / static_cast<double>(repaint), done);
     }
 }
 

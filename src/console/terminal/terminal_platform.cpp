@@ -45,9 +45,11 @@ constexpr std::size_t read_chunk = 4096;
 // taken as lost: a second, and the frame's time at 2400 baud.
 constexpr auto answer_patience_base = std::chrono::seconds(1);
 constexpr auto answer_patience_per_byte = std::chrono::microseconds(4167);
-// A step of an animation that the link takes longer than this to carry is a
-// step the reader would see late: see too_slow_to_send.
-constexpr std::chrono::duration<double> slow_frame = std::chrono::milliseconds(50);
+// A link slower than this carries a full screen (some 8 KB) in more than the
+// 50 ms of a few animation steps: its animations are shown sparingly, see
+// too_slow_to_send.
+constexpr double slow_link_bytes_per_second = 160000;
+constexpr std::chrono::duration<double> animation_patience = std::chrono::seconds(1);
 // Frames smaller than this go by too fast for their time to tell the link's speed.
 constexpr std::size_t frame_bytes_for_speed = 512;
 
@@ -191,17 +193,18 @@ bool TerminalPlatform::State::link_free() {
     return true;
 }
 
-// A paced frame (a step of an animation, which the next step will replace)
-// that a slow link would take long to carry waits: while a key is waiting,
-// since the screen is about to change anyway, and otherwise until it has
-// waited as long as it would take, so an animation still shows now and then.
-// Whatever the pace, the frame before a wait for a key always goes out.
+// On a slow link a paced frame (a step of an animation, which the next step
+// replaces) waits: while a key is waiting, since the screen is about to
+// change anyway, and otherwise until it has waited as long as it would take
+// to carry, and at least as long as a screen change lasts. A short animation
+// then costs nothing, and the reader's next screen is a small diff from the
+// one the terminal still shows; a long one (the intro) still moves now and
+// then. Whatever the link, the frame before a wait for a key always goes out.
 bool TerminalPlatform::State::too_slow_to_send(std::size_t bytes) {
-    if (!bytes_per_second) return false;
-    const auto cost = std::chrono::duration<double>(static_cast<double>(bytes) / *bytes_per_second);
-    if (cost < slow_frame) return false;
+    if (bytes == 0 || !bytes_per_second || *bytes_per_second >= slow_link_bytes_per_second) return false;
     if (!keys.empty()) return true;
-    return now() - unsent_since < cost;
+    const auto cost = std::chrono::duration<double>(static_cast<double>(bytes) / *bytes_per_second);
+    return now() - unsent_since < std::max(cost, animation_patience);
 }
 
 // The model as the next frame, after whatever scroll or bell is gathered.
@@ -377,6 +380,9 @@ std::string TerminalPlatform::poll_key() {
     if (s.keys.empty()) return {};
     auto key = std::move(s.keys.front());
     s.keys.pop_front();
+    // The magazine answers the key with a new screen: an animation it runs
+    // now starts its own patience (see too_slow_to_send).
+    s.unsent_since = s.now();
     return key;
 }
 
