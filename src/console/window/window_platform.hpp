@@ -51,7 +51,7 @@ public:
     // How many frames have been drawn: a present of an unchanged model in
     // the same blink phase draws none.
     int frames_drawn() const;
-    // What the window shows now, read back from the renderer at canvas size.
+    // What the window shows now, read back from its surface at canvas size.
     std::vector<vga::Pixel> shown_pixels();
 
     // A failure in a message box, for when the window (or none) is all the
