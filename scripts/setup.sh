@@ -3,6 +3,10 @@
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
+#   bash scripts/setup.sh              what the program and its tests need
+#   bash scripts/setup.sh --web        and emscripten, for the web page
+#   bash scripts/setup.sh --web-tests  and Chromium and puppeteer-core, to test the page
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           libtermkey-dev libvterm-dev clang libsdl2-dev)
 # The fuzzers need clang's libFuzzer runtime, packaged per clang version:
@@ -13,6 +17,26 @@ if command -v apt-cache >/dev/null 2>&1; then
     packages+=("libclang-rt-$clang_version-dev")
   fi
 fi
+web_tests=false
+case "${1:-}" in
+  "") ;;
+  --web) packages+=(emscripten) ;;
+  --web-tests)
+    packages+=(emscripten chromium)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    web_tests=true ;;
+  *) echo "usage: bash scripts/setup.sh [--web | --web-tests]" >&2; exit 2 ;;
+esac
+
+# The page's tests drive Chromium with puppeteer-core, from npm, kept beside
+# them (tests/web/node_modules) at the version package-lock.json names.
+install_node_modules() {
+  if [ "$web_tests" = true ] && [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+    echo "prism: installing puppeteer-core for the page's tests" >&2
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error) >&2
+  fi
+  return 0
+}
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then
@@ -30,7 +54,10 @@ else
   exit 0
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_node_modules
+  exit 0
+fi
 
 echo "prism: installing ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
@@ -42,5 +69,7 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another installer may hold the lock for a while: wait for it.
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_node_modules

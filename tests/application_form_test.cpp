@@ -309,16 +309,24 @@ TEST_F(ApplicationFormTest, ThankYouPanelNamesTheFileInLowerCase) {
     }
 }
 
+// A link named like the form's file, symbolic or hard, would have the form
+// write over a file elsewhere: the form stops, and the file is untouched.
 TEST_F(ApplicationFormTest, ALinkInTheWayEndsTheProgramAndIsLeftAlone) {
+    enum class Link { symbolic, dangling, hard };
     struct Case {
         const char* what;
-        bool target_exists;
+        Link link;
     };
-    const Case cases[] = {{"link to a file", true}, {"dangling link", false}};
+    const Case cases[] = {{"link to a file", Link::symbolic}, {"dangling link", Link::dangling}, {"hard link", Link::hard}};
+    fs::create_directory("outside");
     for (const auto& c : cases) {
         attach_platform(headless);
-        if (c.target_exists) std::ofstream("target", std::ios::binary) << "precious";
-        fs::create_symlink("target", "Ze-arti.app");
+        const bool target_exists = c.link != Link::dangling;
+        if (target_exists) std::ofstream("outside/target", std::ios::binary) << "precious";
+        if (c.link == Link::hard)
+            fs::create_hard_link("outside/target", "Ze-arti.app");
+        else
+            fs::create_symlink("outside/target", "Ze-arti.app");
         answer("zed");
         try {
             run_application_form(1);
@@ -326,14 +334,14 @@ TEST_F(ApplicationFormTest, ALinkInTheWayEndsTheProgramAndIsLeftAlone) {
         } catch (const ConsoleFailure& failure) {
             EXPECT_STREQ(failure.what(), "Path/File access error") << c.what;
         }
-        EXPECT_TRUE(fs::is_symlink("Ze-arti.app")) << c.what;
-        EXPECT_EQ(fs::exists("target"), c.target_exists) << c.what;
-        if (c.target_exists) {
-            EXPECT_EQ(slurp("target"), "precious");
+        EXPECT_EQ(fs::is_symlink("Ze-arti.app"), c.link != Link::hard) << c.what;
+        EXPECT_EQ(fs::exists("outside/target"), target_exists) << c.what;
+        if (target_exists) {
+            EXPECT_EQ(slurp("outside/target"), "precious") << c.what;
         }
         EXPECT_EQ(waits_of(panel_delay), 0) << c.what;
         fs::remove("Ze-arti.app");
-        fs::remove("target");
+        fs::remove("outside/target");
     }
 }
 

@@ -30,5 +30,9 @@ preview.py|--help|0|usage: preview.py
 preview.py||2|the following arguments are required
 preview.py|a.scr out 0|2|'0' is not a positive number
 preview.py|a.scr out 10 big|2|'big' is not a positive number
+screens.py|--help|0|usage: screens.py
+screens.py|9|2|no drawn main screen '9'
+screens.py|3 x|2|no drawn main screen 'x'
+screens.py|--bogus|2|unrecognized arguments
 CASES
 exit $failed

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "console/delay.hpp"
 #include "console/keys.hpp"
+#include "console/shortest_float.hpp"
 #include "screen/palette.hpp"
 #include "screen_fixture.hpp"
 
@@ -21,6 +23,21 @@ TEST(NumberFormat, PrintsSignColumnShortestFormAndTrailingSpace) {
         {0, " 0 "}, {7, " 7 "}, {20, " 20 "}, {-3, "-3 "}, {41.5, " 41.5 "}, {92, " 92 "}, {0.5, " .5 "}, {-2.25, "-2.25 "},
     };
     for (auto [number, text] : cases) EXPECT_EQ(format_number(number), text) << number;
+}
+
+// The WebAssembly build finds the shortest text by printf: it must give the
+// standard library's text for every float the magazine could print.
+TEST(NumberFormat, PrintfSearchGivesTheStandardShortestText) {
+    const float cases[] = {0.5f, 41.5f, 2.25f, 0.1f, 1.0f / 3, 8.7f, 99.99f, 1e-4f, 123456.7f, 3.4028235e38f, 1.17549435e-38f,
+                           1e-45f, 16777217.0f, 0.000123f, 1e6f, 1e7f, 9.999999e5f};
+    for (const float value : cases) EXPECT_EQ(shortest_float_text_by_printf(value), shortest_float_text(value)) << value;
+    // And a sweep over the sizes a score, a percentage or a speed takes.
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float value = std::ldexp(static_cast<float>(state >> 8) / (1 << 24), static_cast<int>(state % 64) - 32);
+        ASSERT_EQ(shortest_float_text_by_printf(value), shortest_float_text(value)) << value;
+    }
 }
 
 TEST(NumberFormat, PictureFormatRightAlignsWithoutSignOrSpace) {

@@ -1,6 +1,10 @@
 // Start-up: the data file found or a clear failure, then the intro, the
 // theme chooser and the first main menu, in that order.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <functional>
 
 #include "console/keys.hpp"
 #include "data_file_fixture.hpp"
@@ -36,6 +40,51 @@ TEST_F(StartupTest, MissingDataFileIsReportedWithEveryPlaceLookedIn) {
         EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "prism.dat")) << "the data file must not be created";
+}
+
+// Something under the data file's name that is no file is named for what
+// it is.
+TEST_F(StartupTest, DataFileThatIsNoFileIsSaidSo) {
+    namespace fs = std::filesystem;
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] { fs::create_directory("prism.dat"); }, "prism.dat there is a directory"},
+        {[] { ::mkfifo("prism.dat", 0644); }, "prism.dat there is a named pipe"},
+    };
+    for (const auto& [make, said] : cases) {
+        make();
+        try {
+            (void)find_data_file();
+            ADD_FAILURE() << said << ": found";
+        } catch (const DataFileMissing& missing) {
+            EXPECT_NE(std::string(missing.what()).find(folder.path().string() + " (" + said + ")"), std::string::npos)
+                << missing.what();
+        }
+        fs::remove("prism.dat");
+    }
+}
+
+using StartupDeathTest = StartupTest;
+
+// A data file that cannot be read is named, before the terminal is taken.
+TEST_F(StartupDeathTest, UnreadableDataFileIsNamed) {
+    namespace fs = std::filesystem;
+    std::ofstream("prism.dat") << "issue";
+    fs::permissions("prism.dat", fs::perms::none);
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            // Root reads any file: the child gives that up first.
+            constexpr uid_t nobody = 65534;
+            if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(1);
+            try {
+                (void)find_data_file();
+            } catch (const ConsoleFailure& failure) {
+                std::fprintf(stderr, "%s\n", failure.what());
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "cannot read the issue's data file .*prism.dat: Permission denied");
 }
 
 TEST_F(StartupTest, RunsTheIntroThenTheChooserThenTheFirstMenu) {

@@ -2,6 +2,8 @@
 // glyph conversions at its edge.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "console/cp437.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_colour.hpp"
@@ -84,14 +86,33 @@ TEST(TerminalGlyphs, EveryByteDrawsAsOneGlyphAndNeverAsAControlCode) {
         std::string utf8;
         append_utf8(utf8, (b == 0 || b == 255) ? U' ' : cp437_to_unicode[byte]);
         EXPECT_EQ(terminal::glyph_bytes(terminal::GlyphEncoding::utf8, byte), utf8) << b;
-        const auto raw = terminal::glyph_bytes(terminal::GlyphEncoding::cp437, byte);
-        ASSERT_EQ(raw.size(), 1u) << b;
-        const auto shown = static_cast<std::uint8_t>(raw[0]);
-        EXPECT_TRUE(shown >= ' ' && shown != 127) << b;
-        if (b >= ' ' && b < 255 && b != 127) {
-            EXPECT_EQ(shown, byte) << b;
+        // One byte each, never a C0 control or DEL; never a C1 control but
+        // where the terminal is known to show CP437.
+        for (const auto encoding : {terminal::GlyphEncoding::cp437, terminal::GlyphEncoding::cp437_raw}) {
+            const bool c1_shown = encoding == terminal::GlyphEncoding::cp437_raw;
+            const auto raw = terminal::glyph_bytes(encoding, byte);
+            ASSERT_EQ(raw.size(), 1u) << b;
+            const auto shown = static_cast<std::uint8_t>(raw[0]);
+            EXPECT_TRUE(shown >= ' ' && shown != 127) << b;
+            const bool c1 = b >= 0x80 && b < 0xA0;
+            if (c1 && !c1_shown) {
+                EXPECT_LT(shown, 0x80) << b;
+            } else if (b >= ' ' && b < 255 && b != 127) {
+                EXPECT_EQ(shown, byte) << b;
+            }
         }
     }
+}
+
+// Messages that quote a file name cannot carry a control code out.
+TEST(TerminalGlyphs, MessagesArePrintableText) {
+    const std::tuple<std::string_view, bool, std::string_view> cases[] = {
+        {"cannot find prism.dat in /home/\x1b]0;owned\x07/x\n", true, "cannot find prism.dat in /home/?]0;owned?/x\n"},
+        {"caf\xc3\xa9 \xe2\x96\x91 \xc2\x9b" "2J \x9b" "2J \xc3 \x7f\t", true, "caf\xc3\xa9 \xe2\x96\x91 ?2J ?2J ? ?\t"},
+        {"\xe2\x96", true, "?"},
+        {"caf\xe9 \x9b" "2J \xc3\x9b \x1b[", false, "caf\xe9 ?2J \xc3? ?["},
+    };
+    for (const auto& [text, utf8, printable] : cases) EXPECT_EQ(terminal::printable_text(text, utf8), printable) << text;
 }
 
 }  // namespace

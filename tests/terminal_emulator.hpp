@@ -200,7 +200,7 @@ inline CellLook expected_look(terminal::ColourMode mode, terminal::GlyphEncoding
     if (terminal::is_blank_glyph(character) || hidden || foreground == look.background) return look;
     look.blank = false;
     look.foreground = foreground;
-    look.glyph = cp437_to_unicode[encoding == terminal::GlyphEncoding::utf8 ? character : terminal::raw_glyph_byte(character)];
+    look.glyph = cp437_to_unicode[encoding == terminal::GlyphEncoding::utf8 ? character : terminal::raw_glyph_byte(encoding, character)];
     return look;
 }
 

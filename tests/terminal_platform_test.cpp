@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -25,6 +26,7 @@ using terminal::ColourMode;
 using terminal::TerminalSize;
 using terminal::GlyphEncoding;
 using testing::Emulator;
+using testing::escaped;
 using testing::text_screen;
 using testing::write_all;
 
@@ -49,7 +51,8 @@ protected:
         setup.output_fd = output_;
         setup.size = [this] { return size_; };
         setup.colour_mode = mode;
-        setup.utf8 = true;
+        setup.utf8 = utf8_;
+        setup.cp437_terminal = cp437_terminal_;
         setup.terminal_name = "xterm";
         setup.handle_signals = false;
         if (!real_clock) setup.clock = [this] { return now_; };
@@ -74,6 +77,7 @@ protected:
     int input_[2] = {-1, -1};
     std::size_t read_offset_ = 0;
     TerminalSize size_{80, 25};
+    bool utf8_ = true, cp437_terminal_ = false;
     Clock::time_point now_ = Clock::time_point{} + 10h;
     std::unique_ptr<TerminalPlatform> platform_;
 };
@@ -116,6 +120,93 @@ TEST_F(TerminalPlatformTest, KeysArriveAsDosKeysAndPollingNeverWaits) {
     EXPECT_EQ(platform.poll_key(), key::escape);
 }
 
+// Without UTF-8 the screen goes out as CP437 bytes, but the accented
+// letters 128-159 are C1 controls to most such terminals (¢ is CSI, ¥ OSC):
+// they go out as plain letters, unless the terminal is said to show CP437.
+TEST_F(TerminalPlatformTest, WithoutUtf8NoGlyphIsAControlCode) {
+    utf8_ = false;
+    for (const bool shows_cp437 : {false, true}) {
+        cp437_terminal_ = shows_cp437;
+        auto& platform = start(ColourMode::ansi16);
+        platform.present(text_screen("\x9b" "2J\x9d" "0;owned\x07\x9c\x1b[", 0x07));
+        const auto sent = written();
+        const auto c1_at = std::find_if(sent.begin(), sent.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0x80 && byte < 0xa0;
+        });
+        EXPECT_EQ(c1_at != sent.end(), shows_cp437) << escaped(sent);
+        EXPECT_EQ(sent.find("\x07"), std::string::npos);
+        EXPECT_NE(sent.find(shows_cp437 ? "\x9b" "2J\x9d" "0;owned\xf9\x9c<[" : "c2JY0;owned\xf9L<["), std::string::npos)
+            << escaped(sent);
+        platform_.reset();
+        written();
+    }
+}
+
+// Whatever a terminal, a paste or a remote peer sends, the reader goes on:
+// sequences libtermkey misreads (it crashed on an intermediate byte and made
+// keys of uninitialised memory on a missing number) give no key, and the
+// keys around them still arrive. Each case is sent in the pieces given, with
+// a poll between them, then the reader's wait is let run out.
+TEST_F(TerminalPlatformTest, AnyBytesFromTheTerminalAreSafe) {
+    const std::string many_digits(300, '7');
+    struct Case {
+        std::vector<std::string_view> pieces;
+        std::vector<std::string_view> keys;
+    };
+    const Case cases[] = {
+        // intermediate bytes
+        {{"\x1b[ A"}, {}}, {{"\x1b[!A"}, {}}, {{"\x1b[5 A"}, {}}, {{"\x1b[ B"}, {}}, {{"\x1b[ H"}, {}},
+        {{"\x1b[ P"}, {}}, {{"\x1b[ Z"}, {}}, {{"\x1b[1$~"}, {}}, {{"\x9b#H"}, {}}, {{"\x9b#", "H"}, {}},
+        // private markers and missing numbers
+        {{"\x1b[?C"}, {}}, {{"\x1b[;u"}, {}}, {{"\x1b[;5u"}, {}}, {{"\x1b[u"}, {}}, {{"\x1b[~"}, {}},
+        {{"\x1b[?~"}, {}}, {{"\x1b[<0;1;1M"}, {}}, {{"\x1b[>1~"}, {}},
+        // split anywhere
+        {{"\x1b", "[", " ", "A"}, {}}, {{"\x1b[", "5 A"}, {}}, {{"\x1b[;", "u"}, {}},
+        // with Esc bytes in front, or another sequence between Esc and "["
+        {{"\x1b\x1b[ A"}, {}}, {{"\x1b\x1b\x1b[ A"}, {}}, {{"\x1b\x9b#H"}, {}}, {{"\x1b\x1b[ A[ A"}, {"[", " ", "A"}},
+        {{"\x1b\x80[ A"}, {"[", " ", "A"}}, {{"\x8f\x1b[ A"}, {}}, {{"\x1b\xc3[ A"}, {"[", " ", "A"}},
+        // broken off by a control byte or another sequence, which still count
+        {{"\x1b[1\r"}, {key::enter}}, {{"\x1b[5\x1b[A"}, {key::up}}, {{"\x1b[ \x1b[B"}, {key::down}},
+        // endless parameters, a cut-off sequence, a mouse report, broken UTF-8
+        {{"\x1b[", many_digits, many_digits, "A"}, {}}, {{"\x1b[1;"}, {}}, {{"\x1b[M !!"}, {}}, {{"\x1b[M", " !"}, {}},
+        {{"\xc3("}, {"("}}, {{"\xe2\x96"}, {}}, {{"\xff\xfe\x80"}, {}},
+        // keys all the same
+        {{"\x1b[1;5C"}, {key::right}}, {{"\x9b" "A"}, {key::up}}, {{"\x1b\x1b[A"}, {key::up}}, {{"\x8fP"}, {key::f1}},
+        {{"\xe2\x96", "\x91"}, {"\xb0"}}, {{"\x1b", "[A"}, {key::up}}, {{"\x1b[27u"}, {key::escape}},
+        {{"\x1b"}, {key::escape}}, {{"\x1b\x1b"}, {key::escape}},
+    };
+    auto& platform = start(ColourMode::ansi16);
+    const auto take_all = [&](std::vector<std::string>& keys) {
+        for (auto key = platform.poll_key(); !key.empty(); key = platform.poll_key()) keys.push_back(key);
+    };
+    for (const auto& [pieces, expected] : cases) {
+        std::string shown;
+        std::vector<std::string> keys;
+        for (const auto piece : pieces) {
+            shown += escaped(piece) + " | ";
+            type(piece);
+            take_all(keys);
+        }
+        now_ += 1s;
+        take_all(keys);
+        type("z");
+        take_all(keys);
+        std::vector<std::string> wanted(expected.begin(), expected.end());
+        wanted.emplace_back("z");
+        EXPECT_EQ(keys, wanted) << shown;
+        // A lone Esc after the wait is the Esc key; a "[" that follows it
+        // is a key of its own.
+        type("\x1b");
+        take_all(keys);
+        now_ += 1s;
+        keys.clear();
+        take_all(keys);
+        type("[ A");
+        take_all(keys);
+        EXPECT_EQ(keys, (std::vector<std::string>{std::string(key::escape), "[", " ", "A"})) << shown;
+    }
+}
 TEST_F(TerminalPlatformTest, WaitForInputReturnsWithTheKey) {
     auto& platform = start(ColourMode::ansi16, true);
     platform.present(text_screen("Press any key", 0x07));
@@ -245,6 +336,21 @@ TEST_F(TerminalPlatformTest, CtrlCEndsTheProgramWhenSigintDoesNot) {
         }
         ASSERT_EQ(::sigaction(SIGINT, &previous, nullptr), 0);
     }
+}
+
+TEST(TerminalOpen, DumbTerminalIsRefusedClearly) {
+    EXPECT_EXIT(
+        {
+            ::setenv("TERM", "dumb", 1);
+            try {
+                auto platform = TerminalPlatform::open();
+            } catch (const ConsoleFailure& failure) {
+                std::fprintf(stderr, "%s\n", failure.what());
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "TERM=dumb. cannot show the magazine");
 }
 
 TEST(TerminalOpen, WithoutAControllingTerminalOpenFailsClearly) {

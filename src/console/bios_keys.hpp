@@ -19,6 +19,7 @@ inline constexpr char enter = '\r';
 inline constexpr char escape = '\x1b';
 inline constexpr char space = ' ';
 inline constexpr char ctrl_c = '\x03';
+inline constexpr char ctrl_z = '\x1a';
 // Ctrl with a letter gives the letter's place in the alphabet: Ctrl-A is 1.
 inline constexpr char ctrl_a = '\x01';
 

@@ -13,6 +13,7 @@ namespace prism::detail {
 struct OpenFile {
     int descriptor = -1;
     bool output = false;
+    std::string name;  // as it was opened
 };
 
 // The running deadline of back-to-back delays.

@@ -66,7 +66,7 @@ void open_binary(const std::string& name, int file_number) {
     if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) fail_from_errno(errno);
-    open_files()[file_number] = OpenFile{descriptor, false};
+    open_files()[file_number] = OpenFile{descriptor, false, name};
 }
 
 void read_at(int file_number, long position, std::span<char> buffer) {
@@ -91,10 +91,11 @@ void open_output(const std::string& name, int file_number) {
     if (name.empty()) throw ConsoleFailure("Bad file name");
     // No O_TRUNC here: the file is emptied only once we know it is a
     // regular file of our own, so a link or a device in the way is untouched.
+    // A hard link counts too: its other name may be a file anywhere.
     const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (descriptor < 0) fail_from_errno(errno);
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
         ::close(descriptor);
         throw ConsoleFailure("Path/File access error");
     }
@@ -103,7 +104,7 @@ void open_output(const std::string& name, int file_number) {
         ::close(descriptor);
         fail_from_errno(error);
     }
-    open_files()[file_number] = OpenFile{descriptor, true};
+    open_files()[file_number] = OpenFile{descriptor, true, name};
 }
 
 void print_to(int file_number, std::string_view text, Terminator terminator) {
@@ -130,6 +131,7 @@ void close_file(int file_number) {
     const auto file = found->second;
     open_files().erase(found);
     if (::close(file.descriptor) != 0 && file.output) fail_from_errno(errno);
+    if (file.output) platform().output_closed(file.name);
 }
 
 void close_all_files() {

@@ -43,5 +43,7 @@ inline constexpr std::string_view alt_d = detail::extended<bios::alt_letter('D')
 
 // Ctrl-C: the interrupt, which a backend turns into the program's end.
 inline constexpr std::string_view interrupt = detail::plain<bios::ctrl_c>();
+// Ctrl-Z: the suspend, which the terminal backend turns into a stop.
+inline constexpr std::string_view suspend = detail::plain<bios::ctrl_z>();
 
 }  // namespace prism::key

@@ -71,6 +71,11 @@ public:
 
     // Teletype output to standard output, outside the text screen.
     virtual void write_stdout(std::string_view text) = 0;
+
+    // An output file has been written and closed (`path` as it was opened).
+    // Where the file system is out of the user's reach, the platform hands
+    // the file over.
+    virtual void output_closed(const std::string& /*path*/) {}
 };
 
 }  // namespace prism

@@ -393,7 +393,8 @@ def distance(mask, limit=30):
     """Chamfer distance from each mask pixel to the outside (in pixels)."""
     if not mask:
         return {}
-    d = {p: (0 if p in outline(mask) else limit) for p in mask}
+    edge = outline(mask)
+    d = {p: (0 if p in edge else limit) for p in mask}
     xs = [p[0] for p in mask]
     ys = [p[1] for p in mask]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)

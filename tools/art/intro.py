@@ -1,12 +1,15 @@
 """The intro scroller, by Ravenwood.
 
 Scrolls up from the bottom at start-up: the PRISM logo and the issue's name,
-a beam of white light split by a glass prism into the spectrum, the spectrum
-turning into a dawn over mountains and a lake, the artist's credits, and a
-quiet last screen (the last 24 rows stay up when the scroll stops).
-"""
+a star whose beam a glass prism splits into the spectrum, a night sky with a
+crescent moon giving way in banded colour to a dawn over mountains and a
+lake that mirrors them, the credits on plates strung between two twisting
+ribbons of the spectrum, and a quiet last screen (the last 24 rows stay up
+when the scroll stops).
 
-import random
+Every gradient is a band of flat colour handed to the next through one row
+each of the three shade glyphs; nothing is dithered or scattered at random.
+"""
 
 from compose import *
 
@@ -63,51 +66,108 @@ def spectrum_bar(cv, y, x0, x1):
         cv.set(x0 + i, y + 1, "▀", lo, 0)
 
 
+# ---------------------------------------------------------------- stars
+def star_points(y0, y1, count, phase=0.0, x0=0, x1=W):
+    """count star places spread evenly over rows y0..y1-1 (a golden-ratio
+    sequence: no clumps, no grid)."""
+    g = 0.6180339887
+    out = []
+    for i in range(count):
+        fx = (phase + i * g) % 1.0
+        fy = (i + 0.5) / count
+        out.append((x0 + int(fx * (x1 - x0)), y0 + int(fy * (y1 - y0))))
+    return out
+
+
+def starfield(cv, y0, y1, count, phase=0.0, looks=None, x0=0, x1=W):
+    looks = looks or [("·", DGREY), ("·", GREY), ("∙", DGREY), ("·", DGREY),
+                      ("∙", GREY), ("·", WHITE)]
+    for i, (x, y) in enumerate(star_points(y0, y1, count, phase, x0, x1)):
+        ch, fg, bg, bl = cv.get(x, y)
+        if ch == " ":
+            g, c = looks[i % len(looks)]
+            cv.set(x, y, g, c, bg)
+
+
+def bright_star(cv, x, y, c=WHITE, arm=LCYAN):
+    """A four-pointed star over a cell: a lit core and its points."""
+    cv.set(x, y, "☼" if c == WHITE else "*", c, cv.bg[y][x])
+    cv.set(x - 1, y, "─", arm, cv.bg[y][x - 1])
+    cv.set(x + 1, y, "─", arm, cv.bg[y][x + 1])
+    cv.set(x, y - 1, "│", arm, cv.bg[y - 1][x])
+    cv.set(x, y + 1, "│", arm, cv.bg[y + 1][x])
+
+
 # ---------------------------------------------------------------- the prism
 APEX = (30, 2 * 66)          # pixel coordinates
 BASE_L = (2, 2 * 92)
 BASE_R = (58, 2 * 92)
+SOURCE = (7, 2 * 35 + 1)     # the star the beam comes from
 
 
 def lerp2(p, q, t):
     return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
 
 
-def beam_and_prism(cv, rnd):
+def light_source(cv):
+    """The star that sends the beam: a white core in rings of shade."""
+    sx, sy = SOURCE
+    cy = sy / 2.0
+    rings = [(1.2, ("█", WHITE, 0)), (2.2, ("▓", WHITE, 7)), (3.3, ("▒", GREY, 0)),
+             (4.4, ("░", GREY, 0)), (5.6, ("░", DGREY, 0))]
+    for y in range(int(cy) - 7, int(cy) + 8):
+        for x in range(sx - 14, sx + 15):
+            d = math.hypot((x + 0.5 - sx) / 2.0, y + 0.5 - cy)
+            for r, look in rings:
+                if d <= r:
+                    cv.cell(x, y, look)
+                    break
+    # long thin points, fading out
+    for k in range(6, 13):
+        g = "─" if k < 10 else "·"
+        c = GREY if k < 9 else DGREY
+        for x in (sx - k, sx + k):
+            cv.set(x, int(cy), g, c, 0)
+    for k in range(5, 8):
+        cv.set(sx, int(cy) - k, "│" if k < 7 else "·", GREY if k < 6 else DGREY, 0)
+
+
+def beam_and_prism(cv):
     entry = lerp2(APEX, BASE_L, 0.42)         # where the white beam hits
     exitp = lerp2(APEX, BASE_R, 0.50)         # where the colours leave
-    start = (-2, 2 * 40)
+    start = SOURCE
     # the white beam: a bright core with a soft glow either side
     dx, dy = entry[0] - start[0], entry[1] - start[1]
     ln = math.hypot(dx, dy)
     nx, ny = -dy / ln, dx / ln
-    for py in range(int(start[1]) - 6, int(entry[1]) + 6):
+    for py in range(int(start[1]) + 8, int(entry[1]) + 6):
         for px in range(0, int(entry[0]) + 4):
             rx, ry = px + 0.5 - start[0], py + 0.5 - start[1]
             along = (rx * dx + ry * dy) / ln
             if along < 0 or along > ln:
                 continue
             d = abs(rx * nx + ry * ny)
-            if d < 1.3:
+            if d < 1.1:
                 cv.setpx(px, py, WHITE)
-            elif d < 2.6:
+            elif d < 2.1:
                 cv.setpx(px, py, GREY if cv.getpx(px, py) in (0, None) else WHITE)
-    # the glass
+    # the glass: light by the face the beam strikes, dark at the base, in
+    # straight bands
     tri = poly_mask([APEX, BASE_R, BASE_L])
 
     def glass(px, py):
-        # lighter near the left face (facing the light), dark at the base
         t = (py - APEX[1]) / (BASE_L[1] - APEX[1])
         u = (px - BASE_L[0]) / (BASE_R[0] - BASE_L[0])
-        return clamp(0.65 - t * 0.45 - u * 0.2 + 0.25 * math.sin(px * 0.35 + py * 0.1) * 0.3)
-    glass_ramp = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("░", 3, 1),
-                       ("▒", 3, 1), ("▓", 3, 1), ("░", 11, 3), ("▒", 11, 3)])
-    cv.mask_shade(tri, glass, glass_ramp)
+        return clamp(0.85 - t * 0.55 - u * 0.25)
+    glass_ramp = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0),
+                       (" ", 0, 1), ("░", 3, 1), ("▒", 3, 1), ("▓", 3, 1),
+                       ("░", 11, 3)])
+    cv.mask_shade(tri, glass, glass_ramp, dither=False)
     # the light inside: a pale wedge from entry to exit, spreading a little
+    ex, ey = exitp[0] - entry[0], exitp[1] - entry[1]
+    L = math.hypot(ex, ey)
     for (px, py) in tri:
         a = (px + 0.5 - entry[0], py + 0.5 - entry[1])
-        ex, ey = exitp[0] - entry[0], exitp[1] - entry[1]
-        L = math.hypot(ex, ey)
         along = (a[0] * ex + a[1] * ey) / L
         if 0 < along < L:
             off = (a[0] * -ey + a[1] * ex) / L
@@ -124,184 +184,352 @@ def beam_and_prism(cv, rnd):
             x, y = lerp2(p, q, i / n)
             cv.setpx(int(x), int(y), c)
     cv.setpx(APEX[0], APEX[1] - 1, WHITE)
-    cv.set(APEX[0], APEX[1] // 2 - 1, "*", WHITE, 0, True)
-    return exitp
+    bright_star(cv, APEX[0], APEX[1] // 2 - 2)
+    return exitp, tri
 
 
-def fan(cv, exitp):
-    """The spectrum leaves the right face, spreading as it falls away."""
+def fan(cv, exitp, glass):
+    """The spectrum leaves the right face, spreading as it goes: each colour
+    full near the glass, then through ▓ ▒ ░ into its dark half."""
     ex, ey = exitp
     a0, a1 = math.radians(6), math.radians(50)     # below the horizontal
     n = len(SPECTRUM)
+
+    def band(px, py):
+        dx, dy = px + 0.5 - ex, py + 0.5 - ey
+        if dx <= 0 or (px, py) in glass:
+            return None
+        ang = math.atan2(dy, dx)
+        if not (a0 <= ang <= a1):
+            return None
+        return min(n - 1, int((ang - a0) / (a1 - a0) * n)), math.hypot(dx, dy)
+
+    FADE = 46.0
+    cells = {}
     for py in range(int(ey) - 8, 2 * 150):
         for px in range(int(ex) - 2, W):
-            dx, dy = px + 0.5 - ex, py + 0.5 - ey
-            if dx <= 0:
+            b = band(px, py)
+            if b is None:
                 continue
-            # stay outside the glass
-            if (px, py) in FAN_BLOCK:
-                continue
-            ang = math.atan2(dy, dx)
-            if not (a0 <= ang <= a1):
-                continue
-            k = int((ang - a0) / (a1 - a0) * n)
-            k = min(n - 1, k)
+            k, r = b
             hi, lo = SPECTRUM[k]
-            r = math.hypot(dx, dy)
-            # bright near the glass, dimming far away
-            cv.setpx(px, py, hi if r < 42 or (r < 70 and (px + py) % 2) else lo)
+            cv.setpx(px, py, hi if r < FADE + 9 else lo)
+            cells.setdefault((px, py >> 1), []).append((k, r))
+    for (x, y), parts in cells.items():
+        if len(parts) == 2 and parts[0][0] == parts[1][0]:
+            k, r = parts[0][0], (parts[0][1] + parts[1][1]) / 2
+            hi, lo = SPECTRUM[k]
+            if FADE <= r < FADE + 9:
+                cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
 
 
-FAN_BLOCK = set()
+# ---------------------------------------------------------------- the night
+def crescent(cv, cx, cy, r):
+    """A crescent moon in pixels: a lit disc with a darker one taken out."""
+    for py in range(int(cy - r) - 1, int(cy + r) + 2):
+        for px in range(int(cx - r) - 1, int(cx + r) + 2):
+            d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
+            d2 = math.hypot(px + 0.5 - cx - r * 0.55, py + 0.5 - cy + r * 0.2)
+            if d <= r and d2 > r * 0.92:
+                edge = d > r - 1.2 or d2 < r * 0.92 + 1.0
+                cv.setpx(px, py, GREY if edge and px + 0.5 > cx else WHITE)
 
 
 # ---------------------------------------------------------------- the dawn
-SCENE_TOP = 112
+NIGHT_END = 126
 HORIZON = 186
 LAKE_END = 222
+SUN_X = 48
 
 
-def dawn(cv, rnd):
-    # sky: deep blue fading through magenta and red to gold at the horizon
-    sky = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0), (" ", 0, 1),
-                ("░", 5, 1), ("▒", 5, 1), ("▓", 5, 1), (" ", 0, 5),
-                ("░", 4, 5), ("▒", 4, 5), ("▓", 4, 5), (" ", 0, 4),
-                ("░", 12, 4), ("▒", 12, 4), ("▒", 6, 4), ("▓", 6, 4),
-                ("░", 14, 6), ("▒", 14, 6), ("▓", 14, 6)])
-    sun_x = 48
+def band_rows(plan):
+    """Expand a plan of (colour, rows) into one look per row, each change of
+    colour made through a row each of ░ ▒ ▓ (or ▓ ▒ ░ into a dark colour)."""
+    looks = []
+    prev = None
+    for c, n in plan:
+        if prev is not None:
+            if c < 8:
+                lo = prev if prev < 8 else dark(prev)
+                if prev >= 8:
+                    looks += [("▓", prev, c), ("▒", prev, c), ("░", prev, c)]
+                else:
+                    looks += [("░", c, prev), ("▒", c, prev), ("▓", c, prev)]
+            else:
+                base = prev if prev < 8 else dark(prev)
+                looks += [("░", c, base), ("▒", c, base), ("▓", c, base)]
+        looks += [(" ", 0, c) if c < 8 else ("█", c, 0)] * n
+        prev = c
+    return looks
 
-    def f(x, y):
-        t = (y - SCENE_TOP) / (HORIZON - SCENE_TOP)
-        # brighter around the sun
-        d = abs(x - sun_x) / 40.0
-        return clamp(t ** 1.9 + (0.12 - d * 0.12) * t * t)
-    cv.shade_fn(f, sky, 0, SCENE_TOP, W, HORIZON)
-    stars(cv, rnd, SCENE_TOP, SCENE_TOP + 34, 40, cols=(GREY, WHITE, DGREY),
-          glyphs="··∙.")
-    # the sun, half risen, in rings of glow
-    cx, cy, r = sun_x + 0.5, HORIZON - 5.5, 6.5      # in cells (y counts rows)
-    rings = [(r, None), (r + 1.2, ("▓", YELLOW, BROWN)), (r + 2.6, ("▒", YELLOW, RED)),
-             (r + 4.4, ("░", YELLOW, RED)), (r + 6.5, ("░", LRED, RED))]
-    for y in range(int(cy - r - 8), HORIZON):
-        for x in range(int(cx - 2 * r - 16), int(cx + 2 * r + 17)):
+
+SKY = band_rows([(BLACK, 0), (BLUE, 11), (MAGENTA, 11), (RED, 10), (LRED, 4),
+                 (BROWN, 4), (YELLOW, 2)])
+WATER = band_rows([(BROWN, 2), (RED, 3), (MAGENTA, 6), (BLUE, 16)])
+# one shade darker, for what the water mirrors
+DEEPER = {YELLOW: BROWN, LRED: RED, BROWN: RED, RED: MAGENTA, LMAGENTA: MAGENTA,
+          MAGENTA: BLUE, LBLUE: BLUE, BLUE: BLACK, BLACK: BLACK}
+
+
+def sky(cv):
+    for i, look in enumerate(SKY):
+        y = NIGHT_END + i
+        if y >= HORIZON:
+            break
+        for x in range(W):
+            cv.cell(x, y, look)
+
+
+def ground(cv, x, y):
+    """The dark colour a cell mostly shows: what a glyph drawn over it
+    should keep as its background."""
+    ch, fg, bg = cv.ch[y][x], cv.fg[y][x], cv.bg[y][x]
+    if ch in "▓█":
+        return dark(fg)
+    return bg
+
+
+def cloud(cv, cx, row, half, rows, body, lit):
+    """A long flat cloud in pixels: widening to a flat base lit from below."""
+    py0 = 2 * row
+    for k in range(rows):
+        h = half * (0.45 + 0.55 * k / max(1, rows - 1))
+        off = (k % 2) * 2 - 1
+        for px in range(int(cx - h + off), int(cx + h + off) + 1):
+            cv.setpx(px, py0 + k, lit if k == rows - 1 else body)
+
+
+CLOUDS = [  # centre column, row, half length, pixel rows, body, lit edge
+    (13, 131, 9, 3, MAGENTA, LMAGENTA), (61, 134, 13, 4, MAGENTA, LMAGENTA),
+    (34, 138, 6, 2, MAGENTA, LMAGENTA),
+    (24, 146, 15, 4, RED, LRED), (70, 149, 9, 3, RED, LRED),
+    (48, 153, 7, 2, RED, LRED),
+    (8, 159, 10, 3, MAGENTA, LRED), (44, 162, 18, 3, MAGENTA, LRED),
+    (74, 165, 8, 2, MAGENTA, LRED),
+    (28, 171, 12, 2, RED, YELLOW), (60, 175, 14, 2, RED, YELLOW),
+]
+
+
+def sun(cv):
+    """Half risen on the horizon in rings of glow that only ever brighten
+    the sky behind them."""
+    cx, cy, r = SUN_X + 0.5, HORIZON - 0.5, 6.5
+    rings = [(r + 1.5, ("▓", YELLOW, BROWN)), (r + 3.0, ("▒", YELLOW, BROWN)),
+             (r + 4.6, ("░", YELLOW, BROWN))]
+    for y in range(int(cy - r - 6), HORIZON):
+        for x in range(int(cx - 2 * r - 12), int(cx + 2 * r + 13)):
             d = math.hypot((x + 0.5 - cx) / 2.0, y + 0.5 - cy)
-            for (rr, look) in rings:
+            if d <= r:
+                cv.set(x, y, "█", WHITE if d < r * 0.55 else YELLOW, 0)
+                continue
+            for rr, look in rings:
                 if d <= rr:
-                    if look is None:
-                        cv.set(x, y, "█", WHITE if d < r * 0.6 else YELLOW, 0)
-                    else:
+                    if y < HORIZON - 6 or look[0] != "░":
                         cv.cell(x, y, look)
                     break
-    # the disc's rim at pixel resolution
     for py in range(2 * int(cy - r - 1), 2 * HORIZON):
         for px in range(int(cx - 2 * r - 2), int(cx + 2 * r + 3)):
             d = math.hypot((px + 0.5 - cx) / 2.0, (py + 0.5) / 2.0 - cy)
             if r - 0.5 < d <= r + 0.25:
                 cv.setpx(px, py, YELLOW)
-    # thin clouds crossing the sun
-    for (y, x0, x1, c) in ((HORIZON - 7, 30, 56, RED), (HORIZON - 14, 8, 30, MAGENTA),
-                           (HORIZON - 19, 52, 76, MAGENTA), (HORIZON - 12, 58, 66, MAGENTA)):
+    # two bars of cloud across its face
+    for (y, x0, x1) in ((HORIZON - 3, 38, 60), (HORIZON - 6, 43, 53)):
         for x in range(x0, x1):
             ch, fg, bg, bl = cv.get(x, y)
-            edge = x in (x0, x1 - 1)
-            cv.set(x, y, "▄" if edge else "▀", c, bg if ch != "█" else dark(fg))
-    # mountains: a far range with snow, a near dark range
-    far = []
+            cv.set(x, y, "▄" if x in (x0, x1 - 1) else "▀", RED,
+                   BROWN if ch == "█" else bg if ch == " " else dark(fg))
+
+
+def ranges():
+    far, near = [], []
     for x in range(W):
         h = 20 + 12 * math.sin(x * 0.09 + 1.2) + 6 * math.sin(x * 0.23 + 0.5) \
             + 3 * math.sin(x * 0.51)
-        v = abs(x - sun_x) / 19.0
+        v = abs(x - SUN_X) / 19.0
         if v < 1:
             h *= 0.12 + 0.88 * smooth(v)
         far.append(int(max(3, h)))
-    near = []
-    for x in range(W):
         h = 7 + 7 * math.sin(x * 0.06 + 3.0) + 3 * math.sin(x * 0.19 + 1) \
             + 1.5 * math.sin(x * 0.7)
-        v = abs(x - sun_x) / 22.0
+        v = abs(x - SUN_X) / 22.0
         if v < 1:
             h *= 0.2 + 0.8 * smooth(v)
         near.append(int(max(1, h)))
+    return far, near
+
+
+PINES = (3, 7, 11, 63, 66, 70, 74, 77)
+
+
+def mountains(cv, far, near):
     base = 2 * HORIZON
     for x in range(W):
         top = base - far[x]
+        rising = x > 0 and far[x - 1] < far[x]      # faces the sun on the left
         for py in range(top, base):
             c = MAGENTA
-            if py < base - 27 and py < top + 5:
-                c = WHITE if (x + py) % 3 else GREY
-            elif x > 0 and far[x - 1] < far[x] and py < top + 6:
+            if far[x] > 26 and py < top + 4:
+                c = WHITE if rising or x < SUN_X else GREY
+            elif rising and py < top + 6:
                 c = LMAGENTA if py < top + 2 else MAGENTA
             cv.setpx(x, py, c)
     for x in range(W):
         top = base - near[x]
         for py in range(top, base):
             cv.setpx(x, py, BLUE if py < top + 2 else BLACK)
-    # pines on the near hills
-    for x in (3, 7, 11, 63, 66, 70, 74, 77):
+    for x in PINES:
         t = base - near[x]
         for i in range(7):
             w = i // 2
             for dx in range(-w, w + 1):
                 cv.setpx(x + dx, t - 7 + i, BLACK)
-    # birds
-    for (x, y) in ((20, SCENE_TOP + 20), (24, SCENE_TOP + 18), (27, SCENE_TOP + 21),
-                   (60, SCENE_TOP + 26)):
-        cv.set(x, y, "v", BLACK, cv.bg[y][x])
-    lake(cv, rnd, sun_x)
 
 
-def lake(cv, rnd, sun_x):
-    for y in range(HORIZON, LAKE_END):
-        t = (y - HORIZON) / (LAKE_END - HORIZON)
+def lake(cv, far, near):
+    for i, look in enumerate(WATER):
+        y = HORIZON + i
+        if y >= LAKE_END:
+            break
         for x in range(W):
-            # water: the sky's colours mirrored and darkened with depth
-            r = (x * 7 + y * 3) % 11
-            t2 = t + (bayer(x, y) - 0.5) * 0.18
-            if t2 < 0.25:
-                look = ("▒", RED, MAGENTA) if r else ("░", BROWN, MAGENTA)
-            elif t2 < 0.5:
-                look = ("▓", MAGENTA, BLUE) if r else ("▒", RED, BLUE)
-            elif t2 < 0.75:
-                look = ("▒", MAGENTA, BLUE) if r else ("░", BLUE, 0)
-            else:
-                look = ("▓", BLUE, 0) if r > 2 else ("▒", MAGENTA, BLUE)
             cv.cell(x, y, look)
-        # the sun's path, widening towards us
-        wdt = 2 + t * 8
+    # the ranges upside down in the water, one shade darker than it
+    base = 2 * HORIZON
+    for x in range(W):
+        far_d, near_d = int(far[x] * 0.8), int(near[x] * 0.8) + 1
+        for y in range(HORIZON, LAKE_END):
+            k0, k1 = 2 * y - base, 2 * y + 1 - base
+            t = [k < near_d for k in (k0, k1)]
+            f = [k < far_d for k in (k0, k1)]
+            if not (f[0] or t[0] or f[1] or t[1]):
+                continue
+            ch, fg, bg = WATER[y - HORIZON]
+            if f[0] == f[1] and t[0] == t[1]:
+                if t[0]:
+                    cv.set(x, y, " ", 0, BLACK)
+                else:
+                    cv.set(x, y, ch, DEEPER[fg] if ch != " " else fg, DEEPER[bg])
+            else:
+                water = bg if ch in " ░▒" else dark(fg)
+                top = BLACK if t[0] else DEEPER[water] if f[0] else water
+                bot = BLACK if t[1] else DEEPER[water] if f[1] else water
+                cv.pair(x, y, top, bot)
+    # ripples: short level strokes in the water's own lighter colour
+    lighter = {BROWN: YELLOW, RED: LRED, MAGENTA: LMAGENTA, BLUE: LBLUE, BLACK: DGREY}
+    for y in range(HORIZON + 1, LAKE_END - 2, 2):
         for x in range(W):
-            d = abs(x - sun_x) / wdt
-            if d < 1 and rnd.random() < 0.9 - d * 0.7:
-                c = rnd.choice((YELLOW, YELLOW, WHITE)) if d < 0.4 else rnd.choice((YELLOW, BROWN))
-                cv.set(x, y, rnd.choice("▬──═"), c, cv.bg[y][x])
-    # a dark shore at the bottom with reeds
+            if (x * 3 + y * 7) % 29 < 4 and cv.ch[y][x] == " ":
+                cv.set(x, y, "─", lighter[cv.bg[y][x]], cv.bg[y][x])
+    # the sun's path, widening towards us: glints in alternating rows
+    for y in range(HORIZON, LAKE_END - 2):
+        t = (y - HORIZON) / (LAKE_END - HORIZON)
+        wdt = 1.5 + t * 7
+        for x in range(W):
+            d = abs(x + 0.5 - SUN_X - 0.5) / wdt
+            if d < 1 and (x + y) % 2 == 0:
+                cv.set(x, y, "▬" if d < 0.5 else "─",
+                       WHITE if d < 0.25 and t < 0.5 else YELLOW if d < 0.6 else BROWN,
+                       ground(cv, x, y))
+    # the near shore: a black bank, reeds and a moored boat
     for x in range(W):
         h = int(3 + 2 * math.sin(x * 0.13) + math.sin(x * 0.47))
         for py in range(2 * LAKE_END - h, 2 * LAKE_END + 2):
             cv.setpx(x, py, BLACK)
-    for x in range(0, W, 3):
-        if rnd.random() < 0.6:
-            y = LAKE_END - 2
-            cv.set(x, y, rnd.choice("│|!"), DGREY, cv.bg[y][x])
+    for x, hgt in ((2, 3), (4, 2), (5, 4), (9, 2), (11, 3), (66, 3), (68, 4),
+                   (69, 2), (73, 3), (76, 2), (78, 3)):
+        for k in range(hgt):
+            y = LAKE_END - 1 - k
+            cv.set(x, y, "│" if k < hgt - 1 else "¡", BLACK, ground(cv, x, y))
+    boat = ["......#.......",
+            "......#.......",
+            "......##......",
+            "bbbbbbbbbbbbbb",
+            ".bbbbbbbbbbbb.",
+            "..bbbbbbbbbb.."]
+    cv.pixmap(22, 2 * LAKE_END - 12, boat, {"#": BLACK, "b": BLACK})
+
+
+def dawn(cv):
+    sky(cv)
+    for c in CLOUDS:
+        cloud(cv, *c)
+    sun(cv)
+    far, near = ranges()
+    mountains(cv, far, near)
+    lake(cv, far, near)
+    # birds crossing the red
+    for (x, y) in ((18, 156), (21, 155), (24, 157), (57, 158), (60, 157)):
+        cv.set(x, y, "v", BLACK, ground(cv, x, y))
 
 
 # ---------------------------------------------------------------- credits
+def ribbon(cv, row, amp, turns, phase, x0=0, x1=W):
+    """The spectrum as a ribbon twisting across the screen: where it faces
+    us, six bands a row each in the bright colours; where it turns edge on,
+    six half rows in the dark ones, the order reversed on its back."""
+    n = len(SPECTRUM)
+    for px in range(x0, x1):
+        a = (px - x0) / (x1 - x0) * turns * 2 * math.pi + phase
+        mid = 2 * row + amp * math.sin(a)
+        face = math.cos(a * 0.5)
+        order = SPECTRUM if face >= 0 else SPECTRUM[::-1]
+        if abs(face) > 0.4:
+            top = int(round(mid / 2.0 - n / 2.0))
+            for k, (hi, lo) in enumerate(order):
+                cv.set(px, top + k, "█", hi, 0)
+        else:
+            top = int(round(mid - n / 2.0))
+            for k, (hi, lo) in enumerate(order):
+                cv.setpx(px, top + k, lo)
+
+
+def plate(cv, x0, y0, x1, y1):
+    """A black plate with a bevelled grey rim: lit along the top and left."""
+    cv.fill(x0, y0, x1, y1, " ", 0, 0)
+    for x in range(x0, x1):
+        cv.set(x, y0, "▄", GREY if x < (x0 + x1) // 2 else DGREY, 0)
+        cv.set(x, y1 - 1, "▀", DGREY, 0)
+    for y in range(y0 + 1, y1 - 1):
+        cv.set(x0, y, "█", GREY, 0)
+        cv.set(x0 + 1, y, "▌", DGREY, 0)
+        cv.set(x1 - 2, y, "▐", DGREY, 0)
+        cv.set(x1 - 1, y, "█", DGREY, 0)
+    cv.set(x1 - 1, y0, "▄", DGREY, 0)
+
+
 def credits(cv, y):
-    x0, x1 = 18, 62
-    cv.fill(x0, y, x1, y + 9, " ", 0, 0)
-    cv.text(x0, y, "▄" + "▄" * (x1 - x0 - 2) + "▄", DGREY, 0)
-    cv.text(x0, y + 8, "▀" * (x1 - x0), DGREY, 0)
-    for yy in range(y + 1, y + 8):
-        cv.set(x0, yy, "█", DGREY, 0)
-        cv.set(x1 - 1, yy, "█", DGREY, 0)
-        cv.set(x0 + 1, yy, "░", DGREY, 0)
-        cv.set(x1 - 2, yy, "░", DGREY, 0)
+    plate(cv, 20, y, 60, y + 10)
     cv.ctext(y + 2, "intro art", GREY)
     cv.ctext(y + 4, "R A V E N W O O D", WHITE)
     cv.set(40 - 8, y + 4, "R", LCYAN)
     cv.ctext(y + 6, "of  ▄▀▄ █▀▄ █▀▄", DGREY)
     cv.text(40 - 8 + 4, y + 6, "▄▀▄ █▀▄ █▀▄", LBLUE)
     cv.text(40 - 8 + 4, y + 7, "▀▄▀ █▀▄ █▄▀", BLUE)
-    cv.set(40 - 8 + 4, y + 7, "▀", BLUE)
+
+
+def gallery_plate(cv, y):
+    plate(cv, 14, y, 66, y + 9)
+    cv.ctext(y + 2, "in the gallery", GREY)
+    names = [("ravenwood", LCYAN), ("vex", LRED), ("lady ink", LMAGENTA),
+             ("cobalt", LBLUE)]
+    names2 = [("mirage", YELLOW), ("static", LGREEN), ("nightjar", GREY),
+              ("amber", YELLOW)]
+    for row, group in ((y + 4, names), (y + 5, names2)):
+        line = "  ·  ".join(n for n, c in group)
+        x = 40 - len(line) // 2
+        cv.text(x, row, line, DGREY)
+        for n, c in group:
+            i = line.index(n)
+            cv.text(x + i, row, n, GREY)
+            cv.set(x + i, row, None, c)
+    cv.ctext(y + 7, "ten pieces, scored and reviewed", DGREY)
+
+
+def greets(cv, y):
+    cv.ctext(y, "greets to everyone who ever shaded a block", GREY)
+    cv.ctext(y + 1, "by hand at three in the morning", DGREY)
+    rule = "░▒▓█" + "▀" * 24 + "█▓▒░"
+    cv.ctext(y + 3, rule, DGREY)
+    cv.ctext(y - 2, "▄" * 24, DGREY)
 
 
 def small_logo(cv, top_row, sx=0.5, sy=0.5):
@@ -314,11 +542,10 @@ def small_logo(cv, top_row, sx=0.5, sy=0.5):
     return m
 
 
-def final_screen(cv, rnd):
+def final_screen(cv):
     """The last 24 rows: what stays on screen when the scroll stops."""
     top = ROWS - 24
-    stars(cv, rnd, top, top + 24, 26, cols=(DGREY, DGREY, GREY, BLUE),
-          glyphs="··∙.")
+    starfield(cv, top, top + 10, 12, 0.3, [("·", DGREY), ("·", GREY), ("∙", DGREY)])
     # a little prism with its spectrum
     ap = (40, 2 * (top + 2))
     bl, br = (32, 2 * (top + 8)), (48, 2 * (top + 8))
@@ -349,38 +576,36 @@ def final_screen(cv, rnd):
 
 
 def build():
-    rnd = random.Random(315)
     cv = Canvas(ROWS)
-    # opening: a few stars, then the logo
-    stars(cv, rnd, 0, 6, 8, cols=(DGREY, GREY), glyphs="··∙")
-    stars(cv, rnd, 38, 46, 12, cols=(DGREY, DGREY, GREY, WHITE, BLUE),
-          glyphs="···∙∙.+")
+    # opening: a thin rule of the spectrum's dark halves, then the logo
+    starfield(cv, 1, 7, 9, 0.1)
     x0, y0, x1, y1 = big_logo(cv, 8)
     spectrum_bar(cv, y1 + 3, x0 + 1, x1 + 2)
-    cv.ctext(y1 + 6, "issue #1 - january 1995", GREY)
     s = "issue #1 - january 1995"
+    cv.ctext(y1 + 6, s, GREY)
     cv.text(40 - len(s) // 2 + 6, y1 + 6, "#1", WHITE)
     cv.ctext(y1 + 8, "a text-mode art magazine", DGREY)
 
-    # the beam and the prism
-    global FAN_BLOCK
-    FAN_BLOCK = poly_mask([APEX, BASE_R, BASE_L])
-    exitp = beam_and_prism(cv, rnd)
-    fan(cv, exitp)
+    # the star, the beam and the prism
+    light_source(cv)
+    exitp, glass = beam_and_prism(cv)
+    fan(cv, exitp, glass)
+    starfield(cv, 30, NIGHT_END, 52, 0.45)
+    crescent(cv, 64, 2 * 110, 9.0)
+    for x, y in ((20, 108), (74, 98), (38, 116)):
+        bright_star(cv, x, y, GREY, DGREY)
     cv.text(3, 100, "light,", DGREY)
     cv.text(6, 102, "split.", GREY)
+    cv.text(52, 121, "and the day", DGREY)
+    cv.text(55, 123, "comes up in bands.", GREY)
 
-    dawn(cv, rnd)
-    # credits in the dark after the shore
-    stars(cv, rnd, LAKE_END + 2, ROWS - 24, 40, cols=(DGREY, DGREY, GREY, BLUE),
-          glyphs="··∙.")
+    dawn(cv)
+    # the credits, strung between two ribbons of the spectrum
+    ribbon(cv, LAKE_END + 5, 4, 1, 0.4)
     credits(cv, LAKE_END + 10)
-    y = LAKE_END + 24
-    cv.ctext(y, "in the gallery", GREY)
-    cv.ctext(y + 2, "ravenwood  ·  vex  ·  lady ink  ·  cobalt", DGREY)
-    cv.ctext(y + 3, "mirage  ·  static  ·  nightjar  ·  amber", DGREY)
-    cv.ctext(y + 9, "greets to everyone who ever shaded a block", DGREY)
-    cv.ctext(y + 10, "by hand at three in the morning", DGREY)
-    spectrum_bar(cv, y + 16, 36, 44)
-    final_screen(cv, rnd)
+    ribbon(cv, LAKE_END + 26, 5, 1.5, 2.0)
+    gallery_plate(cv, LAKE_END + 32)
+    ribbon(cv, LAKE_END + 46, 3, 1, 4.2)
+    greets(cv, LAKE_END + 56)
+    final_screen(cv)
     return cv

@@ -8,11 +8,14 @@ Each look with a drawn main screen has a module beside this one
 (mainscreen3.py ...) with ROWS, COMMENT, build() returning a Canvas, and
 GREETZ: where its greetings corner sits and where the extra entry is lit.
 The corner is cut from the same canvas, so it always matches the screen.
+A look without GREETZ (look 2) shows its extra entry in a box of its own,
+art/GreetzMenu2.scr, drawn by hand.
 A screen is written as 79 columns from row 1 (the program's area for a
 main screen); every cell of it is written, so nothing an overlay drew can
 stay behind when the screen is drawn again.
 """
 
+import argparse
 import importlib
 import os
 import sys
@@ -78,7 +81,11 @@ def build(which):
             raise SystemExit("mainscreen%s: %d rows, wanted %d" % (key, cv.h, mod.ROWS))
         name = "MainScreen" + key
         write_screen(cv, os.path.join(ART, name + ".scr"), name, mod.COMMENT)
-        g = mod.GREETZ
+        g = getattr(mod, "GREETZ", None)
+        if g is None:
+            # its greetings entry has a box of its own, not a corner
+            print("wrote art/%s.scr" % name)
+            continue
         part = corner(cv, g["row"], g["column"], g["rows"], g["columns"])
         y, x = g["entry_row"] - g["row"], g["entry_column"] - g["column"]
         part.text(x, y, ENTRY, *g["highlight"])
@@ -90,5 +97,30 @@ def build(which):
         print("wrote art/%s.scr and art/%s.scr" % (name, gname))
 
 
+def drawn_screens():
+    """The looks whose main screen has a module beside this one."""
+    return sorted(name[len("mainscreen"):-len(".py")] for name in os.listdir(HERE)
+                  if name.startswith("mainscreen") and name.endswith(".py"))
+
+
+def screen_key(arg):
+    """A main screen named on the command line, by its number."""
+    if arg not in drawn_screens():
+        raise argparse.ArgumentTypeError(
+            "no drawn main screen %r: give one of %s" % (arg, ", ".join(drawn_screens())))
+    return arg
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Rebuild the drawn main screens (art/MainScreenN.scr) and "
+                    "the greetings corners cut from them (art/GreetzMenuN.scr).")
+    parser.add_argument("screens", nargs="*", type=screen_key, metavar="N",
+                        help="a main screen's number, one of %s (default: all of them)"
+                             % ", ".join(drawn_screens()))
+    args = parser.parse_args(argv)
+    build(args.screens or drawn_screens())
+
+
 if __name__ == "__main__":
-    build(sys.argv[1:] or ["3", "4"])
+    main()

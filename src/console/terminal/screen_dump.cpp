@@ -1,7 +1,7 @@
 #include "console/terminal/screen_dump.hpp"
 
-#include "console/cp437.hpp"
 #include "console/terminal/terminal_colour.hpp"
+#include "console/terminal/terminal_glyphs.hpp"
 
 namespace prism {
 
@@ -14,7 +14,7 @@ std::string sgr_for(std::uint8_t attribute) {
 }
 }  // namespace
 
-std::string screen_as_ansi(const Model& model, int rows, bool utf8) {
+std::string screen_as_ansi(const Model& model, int rows, terminal::GlyphEncoding encoding) {
     std::string out;
     for (int row = 0; row < rows && row < screen_rows; ++row) {
         const auto* cells = model.cells.data() + row * row_bytes;
@@ -29,12 +29,7 @@ std::string screen_as_ansi(const Model& model, int rows, bool utf8) {
                 out += sgr_for(cell_attribute);
                 attribute = cell_attribute;
             }
-            if (character == 0 || character == 255)
-                out += ' ';
-            else if (utf8)
-                append_utf8(out, cp437_to_unicode[character]);
-            else
-                out += static_cast<char>(character);
+            out += terminal::glyph_bytes(encoding, character);
         }
         out += "\x1b[0m\n";
     }

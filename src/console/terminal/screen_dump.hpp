@@ -5,12 +5,13 @@
 #include <string>
 
 #include "console/platform.hpp"
+#include "console/terminal/terminal_glyphs.hpp"
 
 namespace prism {
 
 // Rows 1..rows of the model as lines of SGR colours (16-colour) and glyphs
-// (UTF-8, or raw code page 437 when utf8 is false), each ending in a reset
+// (as the terminal backend draws them in `encoding`), each ending in a reset
 // and a newline. Trailing blank cells of a row are left out.
-std::string screen_as_ansi(const Model& model, int rows, bool utf8);
+std::string screen_as_ansi(const Model& model, int rows, terminal::GlyphEncoding encoding);
 
 }  // namespace prism

@@ -19,6 +19,15 @@ constexpr std::array<std::uint8_t, 32> control_stand_ins = {
     '^',  'v',  '>',  '<',  0xC0, 0xC4, '^',  'v',   // ↑ ↓ → ← ∟ ↔ ▲ ▼
 };
 
+// And for the letters 128-159, the plain letter under the accent.
+constexpr std::uint8_t first_c1 = 0x80;
+constexpr std::array<std::uint8_t, 32> c1_stand_ins = {
+    'C', 'u', 'e', 'a', 'a', 'a', 'a', 'c',  // Ç ü é â ä à å ç
+    'e', 'e', 'e', 'i', 'i', 'i', 'A', 'A',  // ê ë è ï î ì Ä Å
+    'E', 'a', 'A', 'o', 'o', 'o', 'u', 'u',  // É æ Æ ô ö ò û ù
+    'y', 'O', 'U', 'c', 'L', 'Y', 'P', 'f',  // ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+};
+
 struct Glyph {
     std::array<char, 4> bytes{};
     std::uint8_t length = 0;
@@ -32,8 +41,8 @@ std::array<Glyph, 256> build(GlyphEncoding encoding) {
         if (is_blank_glyph(character)) {
             glyph.bytes[0] = ' ';
             glyph.length = 1;
-        } else if (encoding == GlyphEncoding::cp437) {
-            glyph.bytes[0] = static_cast<char>(raw_glyph_byte(character));
+        } else if (encoding != GlyphEncoding::utf8) {
+            glyph.bytes[0] = static_cast<char>(raw_glyph_byte(encoding, character));
             glyph.length = 1;
         } else {
             std::string utf8;
@@ -46,16 +55,48 @@ std::array<Glyph, 256> build(GlyphEncoding encoding) {
 }
 }  // namespace
 
-std::uint8_t raw_glyph_byte(std::uint8_t character) {
+std::uint8_t raw_glyph_byte(GlyphEncoding encoding, std::uint8_t character) {
     if (character < control_stand_ins.size()) return control_stand_ins[character];
     if (character == delete_byte) return '^';  // ⌂
+    if (encoding != GlyphEncoding::cp437_raw && character >= first_c1 && character < first_c1 + c1_stand_ins.size())
+        return c1_stand_ins[character - first_c1];
     return character;
 }
 
+std::string printable_text(std::string_view text, bool utf8) {
+    constexpr char stand_in = '?';
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const auto is_continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = byte(i);
+        if (lead < 0x80 || !utf8) {
+            const bool control = (lead < ' ' && lead != '\n' && lead != '\t') || lead == delete_byte ||
+                                 (lead >= first_c1 && lead < first_c1 + c1_stand_ins.size());
+            out += control ? stand_in : text[i];
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        std::size_t whole = 1;
+        while (whole < length && is_continuation(i + whole)) ++whole;
+        // U+0080..U+009F are C2 80..C2 9F.
+        const bool c1 = lead == 0xC2 && whole == 2 && byte(i + 1) < first_c1 + c1_stand_ins.size();
+        if (length == 0 || whole < length || c1) {
+            out += stand_in;
+            i += length == 0 ? 1 : whole;
+        } else {
+            out += text.substr(i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string_view glyph_bytes(GlyphEncoding encoding, std::uint8_t character) {
-    static const auto utf8 = build(GlyphEncoding::utf8);
-    static const auto cp437 = build(GlyphEncoding::cp437);
-    const auto& glyph = (encoding == GlyphEncoding::utf8 ? utf8 : cp437)[character];
+    static const std::array tables = {build(GlyphEncoding::utf8), build(GlyphEncoding::cp437),
+                                      build(GlyphEncoding::cp437_raw)};
+    const auto& glyph = tables[static_cast<std::size_t>(encoding)][character];
     return {glyph.bytes.data(), glyph.length};
 }
 

@@ -15,6 +15,29 @@ namespace prism::terminal {
 // How the terminal encodes typed characters: UTF-8, or one CP437 byte each.
 enum class InputEncoding { utf8, cp437 };
 
+// Stands between the terminal and libtermkey, which misreads some
+// well-formed sequences (an intermediate byte, a private marker or a missing
+// number make it crash or invent a key): every CSI sequence that is no key
+// it can read, mouse reports and broken UTF-8 are dropped here.
+class InputFilter {
+public:
+    // Appends to `out` what of `bytes` libtermkey may read; returns how many
+    // bytes were used up. The rest is the start of a sequence or character
+    // that may still be completed, unless `waited_out`: then it is dropped,
+    // and a trailing Esc becomes the Esc key.
+    std::size_t take(std::string_view bytes, bool waited_out, std::string& out);
+
+private:
+    static constexpr std::size_t hold = std::string_view::npos;  // may still be completed
+    // One key's bytes from `start`; each returns where the next key starts.
+    std::size_t take_one(std::string_view bytes, std::size_t start, bool waited_out, std::string& out);
+    std::size_t take_csi(std::string_view bytes, std::size_t start, std::size_t introduced, bool waited_out,
+                         std::string& out);
+    std::size_t take_character(std::string_view bytes, std::size_t at, bool waited_out, std::string& out);
+
+    bool discarding_ = false;  // inside a sequence that grew too long
+};
+
 class KeyReader {
 public:
     // `terminal_name` picks the terminfo entry libtermkey reads key names
@@ -36,14 +59,16 @@ public:
     std::optional<Clock::time_point> partial_deadline() const;
 
 private:
-    void feed();
+    void feed(bool waited_out);
 
     TermKey* termkey_;
     InputEncoding encoding_;
     Clock::duration wait_time_;
     Clock::time_point last_input_{};
     bool partial_ = false;
-    std::string waiting_;  // bytes read but not yet taken by libtermkey
+    InputFilter filter_;
+    std::string unfiltered_;  // the start of a sequence, until it is whole
+    std::string waiting_;     // filtered bytes not yet taken by libtermkey
 };
 
 // Terminal replies (OSC strings ending in BEL) that arrive whole in one read

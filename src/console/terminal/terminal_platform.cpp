@@ -53,6 +53,11 @@ constexpr std::chrono::duration<double> animation_patience = std::chrono::second
 // Frames smaller than this go by too fast for their time to tell the link's speed.
 constexpr std::size_t frame_bytes_for_speed = 512;
 
+timespec timespec_of(Clock::duration span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
 }  // namespace
 
 struct TerminalPlatform::State {
@@ -100,6 +105,7 @@ struct TerminalPlatform::State {
     void note_answer();
     bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
+    void repaint_if_taken_back();
 };
 
 TerminalPlatform::State::~State() {
@@ -133,7 +139,7 @@ TerminalSize TerminalPlatform::State::size() const {
 }
 
 // Everything still pending, waiting for the terminal as long as it takes:
-// only for the end, when the terminal is handed back.
+// for the end, and before a signal hands the terminal over.
 void TerminalPlatform::State::flush() {
     std::string_view rest = pending;
     while (!rest.empty()) {
@@ -152,6 +158,7 @@ void TerminalPlatform::State::flush() {
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
     pending.clear();
+    frame_in_flight = false;
 }
 
 // As much of what is pending as the terminal takes now, without waiting.
@@ -253,6 +260,7 @@ void TerminalPlatform::State::service(bool paced) {
 }
 
 void TerminalPlatform::State::show(const Model& model, bool paced) {
+    if (session->take_repaint()) writer->invalidate();
     if (!last_model || &model != &*last_model) {
         last_model = model;
         blinking = has_blinking_cells(model.cells);
@@ -272,14 +280,9 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
     std::array<pollfd, 3> watched{{{setup.input_fd, POLLIN, 0},
                                    {session->wake_fd(), POLLIN, 0},
                                    {setup.output_fd, static_cast<short>(pending.empty() ? 0 : POLLOUT), 0}}};
-    timespec limit{};
-    if (timeout) {
-        const auto span = std::max(*timeout, Clock::duration::zero());
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-        limit.tv_sec = static_cast<time_t>(seconds.count());
-        limit.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds).count());
-    }
+    const auto limit = timespec_of(std::max(timeout.value_or(Clock::duration::zero()), Clock::duration::zero()));
     const int ready = ::ppoll(watched.data(), watched.size(), timeout ? &limit : nullptr, nullptr);
+    repaint_if_taken_back();
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
     if (watched[1].revents & POLLIN) session->drain_wake();
@@ -304,9 +307,18 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
     return true;
 }
 
+// After a stop the screen is drawn afresh at once, not at the next frame.
+void TerminalPlatform::State::repaint_if_taken_back() {
+    if (last_model && session->take_repaint()) {
+        writer->invalidate();
+        show(*last_model, false);
+    }
+}
+
 // Every whole key libtermkey has, into the queue. Ctrl-C ends the program
 // the way it ends any other: the SIGINT handler restores the terminal and
-// the signal's default action follows.
+// the signal's default action follows. Ctrl-Z suspends it the same way,
+// when the signals are ours.
 void TerminalPlatform::State::take_keys() {
     for (;;) {
         auto key = reader->next_key(now());
@@ -317,11 +329,21 @@ void TerminalPlatform::State::take_keys() {
             // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
             throw TerminalInterrupted{};
         }
+        if (key == key::suspend && setup.handle_signals) {  // Ctrl-Z, likewise
+            flush();
+            ::raise(SIGTSTP);
+            repaint_if_taken_back();
+            continue;
+        }
         keys.push_back(std::move(key));
     }
 }
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
+    // A terminal that says it has no cursor movement would show the escape
+    // sequences as text.
+    if (Environment::of_process().term == "dumb")
+        throw ConsoleFailure("this terminal (TERM=dumb) cannot show the magazine: Prism needs a full-screen terminal");
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ConsoleFailure(std::string("Prism needs a terminal to run in, and there is none here (/dev/tty: ") +
@@ -351,7 +373,10 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     } else {
         s.mode = colour_mode_of(environment);
     }
-    s.writer = std::make_unique<FrameWriter>(s.mode, s.utf8 ? GlyphEncoding::utf8 : GlyphEncoding::cp437);
+    const auto encoding = s.utf8                    ? GlyphEncoding::utf8
+                          : s.setup.cp437_terminal ? GlyphEncoding::cp437_raw
+                                                   : GlyphEncoding::cp437;
+    s.writer = std::make_unique<FrameWriter>(s.mode, encoding);
     s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
                                            s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
     s.epoch = s.now();
@@ -407,18 +432,21 @@ void TerminalPlatform::wait_for_input() {
 
 Clock::time_point TerminalPlatform::now() { return state_->now(); }
 
-// A paced wait: the output goes on meanwhile, and what the terminal sends is
-// read (keys wait in the key reader, answers free the link).
+// A paced wait: the output goes on meanwhile, and input is read, so that
+// Ctrl-C (and Ctrl-Z) act at once, answers free the link and a key typed
+// now tells the output that the screen is about to change; the keys wait in
+// the queue. The wait runs on the steady clock for as long as the
+// platform's clock has left to the deadline.
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
     auto& s = *state_;
+    const auto end = Clock::now() + (deadline - s.now());
     for (;;) {
         s.service(true);
-        const auto now = s.now();
-        if (now >= deadline) return;
-        auto wake = deadline;
-        if (s.awaiting_answer()) wake = std::min(wake, s.answer_due);
-        s.read_input(wake - now);
-        s.take_keys();  // a key typed now tells the output that the screen is about to change
+        s.take_keys();
+        auto left = end - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        if (s.awaiting_answer()) left = std::min(left, s.answer_due - s.now());
+        s.read_input(left);
     }
 }
 
@@ -437,6 +465,7 @@ void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_st
 
 ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
+GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
 
 }  // namespace prism

@@ -34,6 +34,9 @@ struct TerminalSetup {
     // else COLORTERM and TERM decide.
     std::optional<terminal::ColourMode> colour_mode;
     std::optional<bool> utf8;             // when empty: the locale decides
+    // Without UTF-8: the terminal shows every byte 128-255 as its CP437
+    // glyph (a BBS terminal), so 128-159 need no stand-ins.
+    bool cp437_terminal = false;
     std::string terminal_name;            // for libtermkey; when empty, $TERM
     bool handle_signals = true;           // restore on SIGINT, SIGTERM, crashes; SIGWINCH
     std::function<Clock::time_point()> clock;  // when empty, the steady clock
@@ -62,6 +65,7 @@ public:
 
     terminal::ColourMode colour_mode() const;
     bool utf8() const;
+    terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
 
 private:

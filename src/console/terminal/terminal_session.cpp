@@ -32,6 +32,8 @@ struct SessionState {
     int output_fd = -1;
     int termios_fd = -1;  // -1: the input is no terminal, no termios to put back
     termios saved{};
+    termios raw{};
+    std::atomic<bool> repaint{false};  // taken back after a stop: the screen needs drawing afresh
     std::array<RestoreBytes, 2> restore{};
     std::atomic<int> current{0};
     int wake_write = -1;
@@ -40,9 +42,18 @@ SessionState state;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-std::array<struct sigaction, ending_signals.size()> previous_ending{};
-struct sigaction previous_winch{};
+// Every signal whose default action ends the program (SIGKILL aside; the
+// real-time signals are added when the handlers are set).
+constexpr std::array ending_signals = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,   SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXFSZ, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR, SIGPIPE, SIGIO,   SIGSTKFLT,
+};
+constexpr int most_realtime_signals = 64;
+// Every handler this session sets, and what was there before it.
+constexpr std::size_t handled_count = ending_signals.size() + most_realtime_signals + 3;
+std::array<int, handled_count> handled{};
+std::array<struct sigaction, handled_count> previous{};
+std::size_t handled_used = 0;
 
 void write_all(int fd, const char* bytes, std::size_t length) noexcept {
     while (length > 0) {
@@ -63,11 +74,74 @@ void on_ending_signal(int signal_number) {
     errno = saved_errno;
 }
 
-void on_window_change(int) {
-    const int saved_errno = errno;
+void wake_up() noexcept {
     const char byte = 0;
     [[maybe_unused]] const auto ignored = ::write(state.wake_write, &byte, 1);
+}
+
+void on_window_change(int) {
+    const int saved_errno = errno;
+    wake_up();
     errno = saved_errno;
+}
+
+// Continued (after our own stop, or a SIGSTOP): raw mode and the alternate
+// screen again, and a full repaint, since the shell has had the terminal.
+void take_back() noexcept {
+    if (!state.active) return;
+    if (state.termios_fd >= 0) ::tcsetattr(state.termios_fd, TCSANOW, &state.raw);
+    if (!state.armed.exchange(true))
+        write_all(state.output_fd, TerminalSession::start_sequence.data(), TerminalSession::start_sequence.size());
+    state.repaint = true;
+    wake_up();
+}
+
+void on_continue(int) {
+    const int saved_errno = errno;
+    take_back();
+    errno = saved_errno;
+}
+
+void on_stop(int);
+
+void catch_stop() {
+    struct sigaction stop {};
+    stop.sa_handler = on_stop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    ::sigaction(SIGTSTP, &stop, nullptr);
+}
+
+// The terminal as it was for the shell, then the stop itself (the default
+// action); on return the program has been continued, or was never stopped
+// (an orphaned process group ignores the stop).
+void on_stop(int) {
+    const int saved_errno = errno;
+    TerminalSession::restore();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, nullptr);
+    sigset_t stop_only;
+    sigemptyset(&stop_only);
+    sigaddset(&stop_only, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+    ::raise(SIGTSTP);
+    catch_stop();
+    take_back();
+    errno = saved_errno;
+}
+
+// Sets `handler` for `signal_number`, remembering what was there. A signal
+// that is ignored (nohup, a shell without job control) stays ignored.
+void handle(int signal_number, const struct sigaction& handler) {
+    struct sigaction before {};
+    ::sigaction(signal_number, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) return;
+    handled[handled_used] = signal_number;
+    previous[handled_used] = before;
+    ++handled_used;
+    ::sigaction(signal_number, &handler, nullptr);
 }
 
 void set_restore_bytes(std::string_view prefix) {
@@ -118,31 +192,38 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, bool handle_signal
 
     if (::isatty(input_fd) && ::tcgetattr(input_fd, &state.saved) == 0) {
         state.termios_fd = input_fd;
-        const auto raw = raw_mode_of(state.saved);
-        ::tcsetattr(input_fd, TCSANOW, &raw);
+        state.raw = raw_mode_of(state.saved);
+        ::tcsetattr(input_fd, TCSANOW, &state.raw);
     }
+    state.repaint = false;
     state.armed = true;
+    handled_used = 0;
     if (handle_signals_) {
         struct sigaction ending {};
         ending.sa_handler = on_ending_signal;
         sigemptyset(&ending.sa_mask);
         ending.sa_flags = SA_RESETHAND | SA_NODEFER;
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &ending, &previous_ending[i]);
-        struct sigaction winch {};
-        winch.sa_handler = on_window_change;
-        sigemptyset(&winch.sa_mask);
-        winch.sa_flags = SA_RESTART;
-        ::sigaction(SIGWINCH, &winch, &previous_winch);
+        for (const int signal_number : ending_signals) handle(signal_number, ending);
+        for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX && signal_number < SIGRTMIN + most_realtime_signals;
+             ++signal_number)
+            handle(signal_number, ending);
+        struct sigaction other {};
+        sigemptyset(&other.sa_mask);
+        other.sa_flags = SA_RESTART;
+        other.sa_handler = on_window_change;
+        handle(SIGWINCH, other);
+        other.sa_handler = on_continue;
+        handle(SIGCONT, other);
+        other.sa_handler = on_stop;
+        handle(SIGTSTP, other);
     }
     write_all(output_fd, start_sequence.data(), start_sequence.size());
 }
 
 TerminalSession::~TerminalSession() {
     restore();
-    if (handle_signals_) {
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &previous_ending[i], nullptr);
-        ::sigaction(SIGWINCH, &previous_winch, nullptr);
-    }
+    for (std::size_t i = 0; i < handled_used; ++i) ::sigaction(handled[i], &previous[i], nullptr);
+    handled_used = 0;
     ::close(wake_read_);
     ::close(state.wake_write);
     state.wake_write = -1;
@@ -150,6 +231,8 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::set_restore_prefix(std::string_view bytes) { set_restore_bytes(bytes); }
+
+bool TerminalSession::take_repaint() { return state.repaint.exchange(false); }
 
 void TerminalSession::drain_wake() const {
     char buffer[64];

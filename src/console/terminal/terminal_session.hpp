@@ -10,10 +10,12 @@ namespace prism::terminal {
 class TerminalSession {
 public:
     // Puts `input_fd` into raw mode (when it is a terminal) and writes the
-    // start sequence to `output_fd`. With `handle_signals`, SIGINT, SIGTERM,
-    // SIGHUP and the crash signals restore the terminal and then take their
-    // default action, and SIGWINCH makes wake_fd() readable. One session at
-    // a time; a second throws ConsoleFailure.
+    // start sequence to `output_fd`. With `handle_signals`, every signal
+    // that ends a program restores the terminal and then takes its default
+    // action; SIGTSTP restores it and stops, SIGCONT takes it back (and asks
+    // for a repaint); SIGWINCH makes wake_fd() readable. Signals that were
+    // ignored stay ignored. One session at a time; a second throws
+    // ConsoleFailure.
     TerminalSession(int input_fd, int output_fd, bool handle_signals);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -25,6 +27,10 @@ public:
     // Readable after a SIGWINCH; drain it with drain_wake().
     int wake_fd() const { return wake_read_; }
     void drain_wake() const;
+
+    // True once after the terminal was taken back from a stop: everything
+    // on it is to be drawn again.
+    bool take_repaint();
 
     // Restores the terminal of the running session, once; safe to call from
     // a signal handler (precomputed bytes, write(2), tcsetattr(3)).

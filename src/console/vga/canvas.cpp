@@ -67,6 +67,14 @@ void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels)
         for (int column = 0; column < screen_columns; ++column) draw_cell(model, colour, phase, row, column, pixels);
 }
 
+void render_cells(const Model& model, BlinkPhase phase, int row, int first_column, int last_column,
+                  std::span<Pixel> pixels) {
+    assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
+    assert(row >= 0 && row < screen_rows && first_column >= 0 && last_column < screen_columns);
+    const auto colour = colours_of(model);
+    for (int column = first_column; column <= last_column; ++column) draw_cell(model, colour, phase, row, column, pixels);
+}
+
 std::optional<CellRect> render_changes(const Model& before, BlinkPhase before_phase, const Model& after,
                                        BlinkPhase after_phase, std::span<Pixel> pixels) {
     assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));

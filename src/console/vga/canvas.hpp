@@ -64,4 +64,9 @@ std::optional<CellRect> render_changes(const Model& before, BlinkPhase before_ph
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);
 std::vector<Pixel> render_model(const Model& model, BlinkPhase phase);
 
+// Draws only the cells `first_column..last_column` (0-based) of `row`
+// (0-based) into `pixels`, exactly as render_model draws them.
+void render_cells(const Model& model, BlinkPhase phase, int row, int first_column, int last_column,
+                  std::span<Pixel> pixels);
+
 }  // namespace prism::vga

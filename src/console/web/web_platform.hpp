@@ -1,0 +1,59 @@
+// The web backend: the magazine in a browser page. The model is drawn on the
+// page's canvas cell by cell with the VGA look (8x16 font, the DAC's own
+// colours, blink, the underline cursor), keys come from the page's key
+// events, the beep is a Web Audio square wave and the files the program
+// writes are offered as downloads. Every wait hands control back to the
+// browser until a key, a timer or the next blink change.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.hpp"
+#include "console/web/browser_keys.hpp"
+#include "console/web/cell_painter.hpp"
+
+namespace prism {
+
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+    ~WebPlatform() override;
+
+    void present(const Model& model) override;
+    void scroll_hint(int top, int bottom, bool up) override;
+    std::string poll_key() override;
+    void wait_for_input() override;
+    Clock::time_point now() override;
+    void wait_until(Clock::time_point deadline) override;
+    void beep(double frequency, double ticks) override;
+    void write_stdout(std::string_view text) override;
+    void output_closed(const std::string& path) override;
+
+    // A key event from the page; true when it became a DOS key (and the
+    // browser's own action for it is to be stopped).
+    bool take_key(const web::BrowserKey& event);
+
+    // The program has ended (status) or failed (the failure's text): the page
+    // says so beside the last screen and offers to start again. Returns when
+    // the reader asks for that.
+    void wait_for_restart(int status, const std::string& failure);
+
+    // What the canvas shows, 25 rows of 80 characters in UTF-8.
+    std::string screen_text() const;
+
+    static WebPlatform* current();
+
+private:
+    void show(const Model& model);
+    void refresh();
+    std::optional<Clock::time_point> next_change() const;
+
+    web::CellPainter painter_;
+    Clock::time_point epoch_;
+    std::deque<std::string> keys_;
+};
+
+}  // namespace prism
