@@ -1,5 +1,8 @@
 // Decoding the 36 built-in screens against copying the same screens raw:
-// what the crunched streams cost in time for what they save in bytes.
+// what the crunched streams cost in time for what they save in bytes. The
+// copy is a yardstick, not a goal: a screen decodes in a couple of
+// microseconds, next to the 15 ms of one fade step that follows every full
+// screen, so the decoder stays the plain loop it is.
 #include <benchmark/benchmark.h>
 
 #include <array>

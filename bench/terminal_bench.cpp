@@ -172,7 +172,7 @@ void all_modes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_FirstFrameOfBusyScreen)->Apply(all_modes);
 BENCHMARK(BM_MenuLabelHighlighted)->Apply(all_modes);
 BENCHMARK(BM_UnchangedFrame)->Apply(all_modes);
-BENCHMARK(BM_FadeOut)->Arg(static_cast<int>(ColourMode::palette))->Arg(static_cast<int>(ColourMode::truecolor));
+BENCHMARK(BM_FadeOut)->Apply(all_modes);
 BENCHMARK(BM_ReaderScrollStep)->ArgsProduct({{static_cast<int>(ColourMode::palette), static_cast<int>(ColourMode::truecolor)}, {1, 0}});
 
 }  // namespace

@@ -160,15 +160,17 @@ inline constexpr std::uint32_t wrong_colour = 0xFFFFFFFEu;  // a default or mist
 
 inline std::uint32_t packed(terminal::Rgb rgb) { return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue; }
 
-// The colour as the mode is meant to give it: RGB where the terminal follows
-// the DAC (24-bit, palette), the index where it does not.
-inline std::uint32_t expected_colour(terminal::ColourMode mode, const DacTable& dac, int colour) {
+// The colour as the mode is meant to give it, of the DAC as the mode shows
+// it: RGB where the terminal follows the DAC (24-bit, palette), the index of
+// the nearest colour it has where it does not.
+inline std::uint32_t expected_colour(terminal::ColourMode mode, const DacTable& model_dac, int colour) {
     using terminal::ColourMode;
+    const auto dac = terminal::presented_dac(mode, model_dac);
     switch (mode) {
     case ColourMode::truecolor:
     case ColourMode::palette: return packed(terminal::rgb_of_colour(dac, colour));
     case ColourMode::xterm256: return static_cast<std::uint32_t>(terminal::nearest_xterm256(terminal::rgb_of_colour(dac, colour)));
-    case ColourMode::ansi16: return static_cast<std::uint32_t>(terminal::ansi_index_of_colour(colour));
+    case ColourMode::ansi16: return static_cast<std::uint32_t>(terminal::nearest_ansi16(terminal::rgb_of_colour(dac, colour)));
     }
     return wrong_colour;
 }

@@ -231,6 +231,43 @@ TEST_F(TerminalOutputTest, PaletteModeFadesByReprogrammingEntriesNotCells) {
     }
 }
 
+// Without a palette to recolour, a fade is shown at fewer levels, but it is
+// still seen to dim: some frame between full brightness and black shows the
+// screen in colours of neither. In 16-colour mode that is the nearest of the
+// 16 at the level; the black end is one erase of the screen.
+TEST_F(TerminalOutputTest, FadesDimVisiblyInEveryMode) {
+    for (const auto mode : {ColourMode::palette, ColourMode::truecolor, ColourMode::xterm256, ColourMode::ansi16}) {
+        SCOPED_TRACE(terminal::name_of(mode));
+        Display display(mode, GlyphEncoding::utf8, {80, 25});
+        Model model = busy_screen(random);
+        for (std::size_t i = 1; i < model.cells.size(); i += 2) model.cells[i] &= 0x7F;  // no blinking
+        display.present(model);
+        auto looks = [&] {
+            std::vector<testing::CellLook> seen;
+            for (int row = 0; row < 25; ++row)
+                for (int column = 0; column < 80; ++column) seen.push_back(testing::seen_look(mode, display.emulator, row, column));
+            return seen;
+        };
+        const auto full = looks();
+        int dimmed_frames = 0;
+        bool was_black = false;
+        for (int level = palette_levels; level >= 0; --level) {
+            set_level(model, level);
+            const auto out = display.present(model);
+            ASSERT_EQ(display.difference(model), "") << level;
+            const auto seen = looks();
+            const bool black = std::all_of(seen.begin(), seen.end(), [&](const testing::CellLook& look) { return look == seen.front() && look.blank; });
+            if (seen != full && !black) ++dimmed_frames;
+            if (black && !was_black && mode != ColourMode::palette) {
+                EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "black is one erase, level " << level;
+            }
+            was_black = black;
+        }
+        EXPECT_TRUE(was_black);
+        EXPECT_GT(dimmed_frames, 0);
+    }
+}
+
 TEST_F(TerminalOutputTest, BlinkingCellsHideAndShowWithThePhase) {
     Display display(ColourMode::ansi16, GlyphEncoding::utf8, {80, 25});
     Model model;

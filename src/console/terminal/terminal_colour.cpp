@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/standard_palette.hpp"
+
 namespace prism::terminal {
 
 namespace {
@@ -13,6 +15,19 @@ constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
 constexpr int cube_first = 16;
 constexpr int grey_first = 232;  // 24 greys from 8 to 238 in steps of 10
 constexpr int grey_count = 24;
+
+// The levels a fade is shown at without a palette, each one repainting
+// every coloured cell: with RGB colours a level costs a whole screen's worth
+// of colour changes, so one level halfway between full and black; the 16
+// colours are cheap enough for two, which the nearest colours need to show
+// a dimming at all.
+constexpr std::array<int, 3> rgb_fade_levels = {0, 11, palette_levels};
+constexpr std::array<int, 4> ansi16_fade_levels = {0, 7, 14, palette_levels};
+
+template <std::size_t count>
+int nearest_level(const std::array<int, count>& levels, int level) {
+    return *std::min_element(levels.begin(), levels.end(), [&](int a, int b) { return std::abs(a - level) < std::abs(b - level); });
+}
 
 int distance(Rgb a, int r, int g, int b) {
     const int dr = a.red - r, dg = a.green - g, db = a.blue - b;
@@ -57,10 +72,44 @@ int nearest_xterm256(Rgb rgb) {
     return distance(rgb, grey, grey, grey) < cube_distance ? grey_first + grey_step : cube_index;
 }
 
+int nearest_ansi16(Rgb rgb) {
+    static const DacTable standard = standard_dac();
+    int best = 0, best_distance = 0;
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto reference = rgb_of_colour(standard, colour);
+        const int d = distance(rgb, reference.red, reference.green, reference.blue);
+        if (colour == 0 || d < best_distance) best = colour, best_distance = d;
+    }
+    return ansi_index_of_colour(best);
+}
+
+std::optional<int> palette_level_of(const DacTable& dac) {
+    // Colour 15 is three times the level in every channel.
+    const auto white = dac[static_cast<std::size_t>(dac_entry_of_colour[15])];
+    if (white.red % 3 != 0) return std::nullopt;
+    const int level = white.red / 3;
+    if (level > palette_levels) return std::nullopt;
+    for (int colour = 1; colour < 16; ++colour)
+        if (dac[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] != colour_at_level(colour, level))
+            return std::nullopt;
+    return level;
+}
+
+DacTable presented_dac(ColourMode mode, const DacTable& dac) {
+    if (mode == ColourMode::palette) return dac;
+    const auto level = palette_level_of(dac);
+    if (!level) return dac;
+    const int nearest = mode == ColourMode::ansi16 ? nearest_level(ansi16_fade_levels, *level) : nearest_level(rgb_fade_levels, *level);
+    DacTable shown = dac;
+    for (int colour = 1; colour < 16; ++colour)
+        shown[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] = colour_at_level(colour, nearest);
+    return shown;
+}
+
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
     switch (mode) {
-    case ColourMode::palette:
-    case ColourMode::ansi16: return static_cast<ColourCode>(ansi_index_of_colour(colour & 15));
+    case ColourMode::palette: return static_cast<ColourCode>(ansi_index_of_colour(colour & 15));
+    case ColourMode::ansi16: return static_cast<ColourCode>(nearest_ansi16(rgb_of_colour(dac, colour)));
     case ColourMode::xterm256: return static_cast<ColourCode>(nearest_xterm256(rgb_of_colour(dac, colour)));
     case ColourMode::truecolor: {
         const auto rgb = rgb_of_colour(dac, colour);

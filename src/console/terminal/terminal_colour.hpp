@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/platform.hpp"
@@ -34,6 +35,20 @@ Rgb rgb_of_colour(const DacTable& dac, int colour);
 // 0..15 are left out because every terminal chooses those differently.
 int nearest_xterm256(Rgb rgb);
 
+// Nearest of the 16 standard text colours (as the standard DAC shows them),
+// as an ANSI index: what a 16-colour terminal can show of any RGB.
+int nearest_ansi16(Rgb rgb);
+
+// The palette level (0..21) the DAC's fifteen text colours are at, when they
+// are all at one level, as a fade leaves them.
+std::optional<int> palette_level_of(const DacTable& dac);
+
+// What a mode shows of a DAC. Only palette mode recolours the terminal's own
+// entries; in the others every level of a fade repaints every coloured cell,
+// so a fade level is shown as the nearest of a few levels instead (the same
+// delays, fewer repaints). Any other DAC is shown as it is.
+DacTable presented_dac(ColourMode mode, const DacTable& dac);
+
 // VGA orders its colours blue-green-red, ANSI red-green-blue: VGA 1 (blue)
 // is ANSI 4. Bright colours keep the same order eight higher.
 inline constexpr std::array<int, 8> ansi_of_vga = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -42,7 +57,7 @@ constexpr int ansi_index_of_colour(int colour) {
 }
 
 // What a cell's colour is on the terminal, as one comparable number: the
-// ANSI index (palette, ansi16), the xterm index (xterm256) or 0xRRGGBB with
+// ANSI index (palette; ansi16, the nearest of the 16), the xterm index (xterm256) or 0xRRGGBB with
 // a marker bit (truecolor).
 using ColourCode = std::uint32_t;
 inline constexpr ColourCode any_colour = 0xFFFFFFFFu;  // a blank cell's foreground: never seen

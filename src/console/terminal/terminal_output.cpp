@@ -15,6 +15,8 @@ constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view reset_scroll_region = "\x1b[r";
 constexpr std::string_view reverse_index = "\x1bM";
 constexpr int palette_size = 16;
+// Fewer changed cells than this are cheaper to draw than an erase of the screen.
+constexpr long clear_threshold = 4;
 
 void append_hex_byte(std::string& out, std::uint8_t value) {
     constexpr std::string_view digits = "0123456789abcdef";
@@ -177,7 +179,8 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
         show_message(size, out);
         return;
     }
-    for (int colour = 0; colour < palette_size; ++colour) codes_[static_cast<std::size_t>(colour)] = colour_code(mode_, model.dac, colour);
+    const DacTable dac = presented_dac(mode_, model.dac);
+    for (int colour = 0; colour < palette_size; ++colour) codes_[static_cast<std::size_t>(colour)] = colour_code(mode_, dac, colour);
     if (showing_ != Showing::screen || size_ != size) start_screen(size, out);
     if (mode_ == ColourMode::palette) update_palette(model.dac, out);
 
@@ -194,8 +197,22 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
         else
             look = {character, foreground, background};
     }
+    const Look black{' ', any_colour, codes_[0]};
+    if (std::all_of(wanted.begin(), wanted.end(), [&](const Look& look) { return look == black; })) clear_to_black(out);
     paint_cells(wanted, out);
     place_cursor(model, out);
+}
+
+// A screen gone all black (the end of a fade) is one erase, not a blank for
+// every cell that showed something.
+void FrameWriter::clear_to_black(std::string& out) {
+    const Look black{' ', any_colour, codes_[0]};
+    if (shown_valid_ && std::count_if(shown_.begin(), shown_.end(), [&](const Look& look) { return look != black; }) <= clear_threshold)
+        return;
+    set_pen(black, out);
+    out += clear_display;
+    shown_.fill(black);
+    shown_valid_ = true;
 }
 
 bool FrameWriter::scroll(int top, int bottom, bool up, std::string& out) {

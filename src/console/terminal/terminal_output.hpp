@@ -1,6 +1,8 @@
 // The diff writer: keeps a copy of what the terminal shows and appends the
 // fewest bytes that make it show the model instead (changed cells only,
-// changed colours only, shortest cursor moves, scroll regions for scrolls).
+// changed colours only, shortest cursor moves, scroll regions for scrolls,
+// an erase for a screen gone black, fades at a few levels where the
+// terminal has no palette to recolour).
 #pragma once
 
 #include <array>
@@ -57,6 +59,7 @@ private:
 
     void show_message(TerminalSize size, std::string& out);
     void start_screen(TerminalSize size, std::string& out);
+    void clear_to_black(std::string& out);
     void update_palette(const DacTable& dac, std::string& out);
     void paint_cells(const Frame& wanted, std::string& out);
     void place_cursor(const Model& model, std::string& out);

@@ -1,6 +1,14 @@
 // The terminal backend put together: the session (raw mode, signals), the
 // palette question, the diff writer for output and libtermkey for input,
-// with one poll(2) loop that sleeps until a key, a resize or a blink.
+// with one poll(2) loop that sleeps until a key, a resize, a blink, room for
+// output or the terminal's word that it has taken a frame.
+//
+// Output never queues behind a slow link: at most one frame is in flight,
+// written without blocking. A present that comes while the terminal has not
+// yet taken the last frame only remembers the model; the newest one is sent
+// as soon as the link is free. The diff writer knows what it sent, so the
+// frame that finally goes out takes the terminal straight to the newest
+// model, whatever it skipped.
 #include "console/terminal/terminal_platform.hpp"
 
 #include <fcntl.h>
@@ -18,6 +26,7 @@
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/terminal/palette_query.hpp"
+#include "console/terminal/status_report.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_session.hpp"
@@ -32,12 +41,17 @@ constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // without a SIGWINCH (when signals are not ours to handle).
 constexpr auto size_check_interval = std::chrono::milliseconds(500);
 constexpr std::size_t read_chunk = 4096;
-
-int milliseconds_until(Clock::time_point from, Clock::time_point to) {
-    if (to <= from) return 0;
-    // Rounded up, so the wake-up is never early.
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(to - from).count());
-}
+// How long a frame's status request may go unanswered before the answer is
+// taken as lost: a second, and the frame's time at 2400 baud.
+constexpr auto answer_patience_base = std::chrono::seconds(1);
+constexpr auto answer_patience_per_byte = std::chrono::microseconds(4167);
+// A link slower than this carries a full screen (some 8 KB) in more than the
+// 50 ms of a few animation steps: its animations are shown sparingly, see
+// too_slow_to_send.
+constexpr double slow_link_bytes_per_second = 160000;
+constexpr std::chrono::duration<double> animation_patience = std::chrono::seconds(1);
+// Frames smaller than this go by too fast for their time to tell the link's speed.
+constexpr std::size_t frame_bytes_for_speed = 512;
 
 timespec timespec_of(Clock::duration span) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
@@ -53,7 +67,20 @@ struct TerminalPlatform::State {
     std::unique_ptr<TerminalSession> session;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<KeyReader> reader;
-    std::string pending;  // output not yet written
+    std::string pending;           // output not yet written
+    bool frame_in_flight = false;  // pending holds (the rest of) a frame
+    bool model_unsent = false;     // last_model is newer than the last frame sent
+    // Every frame ends with a status request. Once the terminal has answered
+    // one, a frame counts as taken only when its answer is back.
+    long requests_sent = 0, replies_seen = 0;
+    bool terminal_answers = false;
+    Clock::time_point answer_due{};
+    // The link's speed, learnt from how long answered frames took, and the
+    // frame now on its way.
+    std::optional<double> bytes_per_second;
+    Clock::time_point frame_sent_at{};
+    std::size_t frame_bytes = 0;
+    Clock::time_point unsent_since{};  // when the model went unsent
     std::deque<std::string> keys;
     std::optional<Model> last_model;
     bool blinking = false;  // the last model has cells with the blink bit
@@ -68,9 +95,15 @@ struct TerminalPlatform::State {
     Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
     TerminalSize size() const;
     void flush();
-    void show(const Model& model);
-    bool read_input(int timeout_ms);
-    bool read_input(const timespec* timeout);
+    void write_some();
+    bool awaiting_answer() const { return terminal_answers && replies_seen < requests_sent; }
+    bool link_free();
+    bool too_slow_to_send(std::size_t bytes);
+    void send(const Model& model, bool paced);
+    void service(bool paced);
+    void show(const Model& model, bool paced);
+    void note_answer();
+    bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
     void repaint_if_taken_back();
 };
@@ -105,7 +138,8 @@ TerminalSize TerminalPlatform::State::size() const {
     return {};
 }
 
-// One write(2) for everything gathered since the last one.
+// Everything still pending, waiting for the terminal as long as it takes:
+// for the end, and before a signal hands the terminal over.
 void TerminalPlatform::State::flush() {
     std::string_view rest = pending;
     while (!rest.empty()) {
@@ -124,38 +158,149 @@ void TerminalPlatform::State::flush() {
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
     pending.clear();
+    frame_in_flight = false;
 }
 
-void TerminalPlatform::State::show(const Model& model) {
+// As much of what is pending as the terminal takes now, without waiting.
+void TerminalPlatform::State::write_some() {
+    if (pending.empty()) return;
+    const int fd = setup.output_fd;
+    // Non-blocking only for the write itself: the descriptor is shared with
+    // the input and with the restore on a signal, which must not give up.
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool switched = flags >= 0 && !(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    std::size_t done = 0;
+    bool gone = false;
+    while (done < pending.size()) {
+        const auto written = ::write(fd, pending.data() + done, pending.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (written <= 0) {
+            gone = true;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+        bytes_written += static_cast<std::uint64_t>(written);
+    }
+    if (switched) ::fcntl(fd, F_SETFL, flags);
+    if (gone) {
+        pending.clear();
+        throw ConsoleFailure("The terminal has gone away");
+    }
+    pending.erase(0, done);
+    if (pending.empty()) frame_in_flight = false;
+}
+
+bool TerminalPlatform::State::link_free() {
+    if (frame_in_flight) return false;
+    if (awaiting_answer()) {
+        if (now() < answer_due) return false;
+        replies_seen = requests_sent;  // lost on the way (split over two reads): go on without it
+    }
+    return true;
+}
+
+// On a slow link a paced frame (a step of an animation, which the next step
+// replaces) waits: while a key is waiting, since the screen is about to
+// change anyway, and otherwise until it has waited as long as it would take
+// to carry, and at least as long as a screen change lasts. A short animation
+// then costs nothing, and the reader's next screen is a small diff from the
+// one the terminal still shows; a long one (the intro) still moves now and
+// then. Whatever the link, the frame before a wait for a key always goes out.
+bool TerminalPlatform::State::too_slow_to_send(std::size_t bytes) {
+    if (bytes == 0 || !bytes_per_second || *bytes_per_second >= slow_link_bytes_per_second) return false;
+    if (!keys.empty()) return true;
+    const auto cost = std::chrono::duration<double>(static_cast<double>(bytes) / *bytes_per_second);
+    return now() - unsent_since < std::max(cost, animation_patience);
+}
+
+// The model as the next frame, after whatever scroll or bell is gathered.
+void TerminalPlatform::State::send(const Model& model, bool paced) {
+    std::string frame;
+    if (paced && bytes_per_second) {
+        // Tried on a copy: a frame that stays unsent must leave the writer's
+        // idea of the terminal as it is.
+        FrameWriter trial = *writer;
+        trial.present(model, size(), blink_shown(now() - epoch), frame);
+        if (too_slow_to_send(frame.size())) {
+            model_unsent = true;
+            return;
+        }
+        *writer = std::move(trial);
+    } else {
+        writer->present(model, size(), blink_shown(now() - epoch), frame);
+    }
+    model_unsent = false;
+    if (!frame.empty()) {
+        pending += frame;
+        pending += status_request;
+        ++requests_sent;
+        frame_in_flight = true;
+        frame_sent_at = now();
+        frame_bytes = frame.size();
+        answer_due = frame_sent_at + answer_patience_base + static_cast<long>(frame.size()) * answer_patience_per_byte;
+    }
+    write_some();
+}
+
+// The terminal has taken every frame sent: a big one tells the link's speed.
+void TerminalPlatform::State::note_answer() {
+    if (replies_seen < requests_sent || frame_bytes < frame_bytes_for_speed) return;
+    const double seconds = std::max(std::chrono::duration<double>(now() - frame_sent_at).count(), 1e-4);
+    const double sample = static_cast<double>(frame_bytes) / seconds;
+    bytes_per_second = bytes_per_second ? (*bytes_per_second + sample) / 2 : sample;
+    frame_bytes = 0;
+}
+
+// Output's part of every wait: go on writing, and once the terminal has
+// taken the last frame, send the newest model if it has not seen it.
+void TerminalPlatform::State::service(bool paced) {
+    write_some();
+    if (model_unsent && last_model && link_free()) send(*last_model, paced);
+}
+
+void TerminalPlatform::State::show(const Model& model, bool paced) {
     if (session->take_repaint()) writer->invalidate();
-    writer->present(model, size(), blink_shown(now() - epoch), pending);
     if (!last_model || &model != &*last_model) {
         last_model = model;
         blinking = model_blinks(model);
     }
-    flush();
+    write_some();
+    if (!model_unsent) unsent_since = now();
+    if (link_free())
+        send(*last_model, paced);
+    else
+        model_unsent = true;  // skipped: the terminal gets the newest model when it is free
 }
 
-// Reads what the terminal has sent, waiting at most `timeout_ms` (-1: no
-// limit) for it or for the wake-up pipe. True when something woke it.
-bool TerminalPlatform::State::read_input(int timeout_ms) {
-    if (timeout_ms < 0) return read_input(nullptr);
-    const auto timeout = timespec_of(std::chrono::milliseconds(timeout_ms));
-    return read_input(&timeout);
-}
-
-bool TerminalPlatform::State::read_input(const timespec* timeout) {
-    std::array<pollfd, 2> watched{{{setup.input_fd, POLLIN, 0}, {session->wake_fd(), POLLIN, 0}}};
-    const int ready = ::ppoll(watched.data(), watched.size(), timeout, nullptr);
+// Reads what the terminal has sent, waiting at most `timeout` (none: no
+// limit) for it, for the wake-up pipe or, while output is pending, for room
+// to write. True when something woke it.
+bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout) {
+    std::array<pollfd, 3> watched{{{setup.input_fd, POLLIN, 0},
+                                   {session->wake_fd(), POLLIN, 0},
+                                   {setup.output_fd, static_cast<short>(pending.empty() ? 0 : POLLOUT), 0}}};
+    const auto limit = timespec_of(std::max(timeout.value_or(Clock::duration::zero()), Clock::duration::zero()));
+    const int ready = ::ppoll(watched.data(), watched.size(), timeout ? &limit : nullptr, nullptr);
     repaint_if_taken_back();
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
     if (watched[1].revents & POLLIN) session->drain_wake();
+    if (watched[2].revents & POLLOUT) write_some();
     if (watched[0].revents & POLLIN) {
         char buffer[read_chunk];
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw ConsoleFailure("The terminal was closed");
-        if (got > 0) reader->push({buffer, static_cast<std::size_t>(got)}, now());
+        if (got > 0) {
+            const long seen_before = replies_seen;
+            const auto typed = without_status_replies({buffer, static_cast<std::size_t>(got)}, replies_seen);
+            replies_seen = std::min(replies_seen, requests_sent);  // a late answer to a request given up on
+            if (replies_seen != seen_before) {
+                terminal_answers = true;
+                note_answer();
+            }
+            if (!typed.empty()) reader->push(typed, now());
+        }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         throw ConsoleFailure("The terminal was closed");
     }
@@ -166,7 +311,7 @@ bool TerminalPlatform::State::read_input(const timespec* timeout) {
 void TerminalPlatform::State::repaint_if_taken_back() {
     if (last_model && session->take_repaint()) {
         writer->invalidate();
-        show(*last_model);
+        show(*last_model, false);
     }
 }
 
@@ -239,7 +384,7 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
 
 TerminalPlatform::~TerminalPlatform() = default;
 
-void TerminalPlatform::present(const Model& model) { state_->show(model); }
+void TerminalPlatform::present(const Model& model) { state_->show(model, true); }
 
 void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
     // Gathered with the next frame's bytes: one write shows the scroll and
@@ -250,49 +395,57 @@ void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
 std::string TerminalPlatform::poll_key() {
     auto& s = *state_;
     if (s.keys.empty()) {
-        while (s.read_input(0)) {
+        s.service(true);
+        while (s.read_input(Clock::duration::zero())) {
         }
+        s.service(true);  // an answer that came frees the link now
         s.take_keys();
     }
     if (s.keys.empty()) return {};
     auto key = std::move(s.keys.front());
     s.keys.pop_front();
+    // The magazine answers the key with a new screen: an animation it runs
+    // now starts its own patience (see too_slow_to_send).
+    s.unsent_since = s.now();
     return key;
 }
 
 void TerminalPlatform::wait_for_input() {
     auto& s = *state_;
-    s.flush();
     for (;;) {
         s.take_keys();
         if (!s.keys.empty()) return;
+        s.service(false);
         // Sleep until input, or until the next thing to redraw by itself.
         const auto now = s.now();
         std::optional<Clock::time_point> wake = s.reader->partial_deadline();
         auto wake_by = [&](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
         if (s.last_model && !fits_screen(s.size())) wake_by(now + size_check_interval);
         else if (s.blinking) wake_by(s.epoch + next_blink_change(now - s.epoch));
-        s.read_input(wake ? milliseconds_until(now, *wake) : -1);
+        if (s.awaiting_answer()) wake_by(s.answer_due);
+        s.read_input(wake ? std::optional(*wake - now) : std::nullopt);
         // A blink change or a resize: the diff writes only what changed.
-        if (s.last_model) s.show(*s.last_model);
+        if (s.last_model) s.show(*s.last_model, false);
     }
 }
 
 Clock::time_point TerminalPlatform::now() { return state_->now(); }
 
-// Input is read while waiting, so that Ctrl-C (and Ctrl-Z) act at once;
-// the keys wait in the queue. The wait runs on the steady clock for as
-// long as the platform's clock has left to the deadline.
+// A paced wait: the output goes on meanwhile, and input is read, so that
+// Ctrl-C (and Ctrl-Z) act at once, answers free the link and a key typed
+// now tells the output that the screen is about to change; the keys wait in
+// the queue. The wait runs on the steady clock for as long as the
+// platform's clock has left to the deadline.
 void TerminalPlatform::wait_until(Clock::time_point deadline) {
     auto& s = *state_;
-    s.flush();
     const auto end = Clock::now() + (deadline - s.now());
     for (;;) {
+        s.service(true);
         s.take_keys();
-        const auto left = end - Clock::now();
+        auto left = end - Clock::now();
         if (left <= Clock::duration::zero()) return;
-        const auto timeout = timespec_of(left);
-        s.read_input(&timeout);
+        if (s.awaiting_answer()) left = std::min(left, s.answer_due - s.now());
+        s.read_input(left);
     }
 }
 
@@ -304,7 +457,7 @@ void TerminalPlatform::beep(double frequency, double ticks) {
     if (s.last_bell && now - *s.last_bell < bell_spacing) return;
     s.last_bell = now;
     s.pending += '\a';
-    s.flush();
+    s.write_some();
 }
 
 void TerminalPlatform::write_stdout(std::string_view text) { state_->deferred_stdout += text; }

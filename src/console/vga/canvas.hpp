@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,18 @@ constexpr Clock::duration next_phase_change(Clock::duration since_start) {
     const auto cursor = next_blink_change(since_start, cursor_blink_half_period);
     return characters < cursor ? characters : cursor;
 }
+
+// Cells top..bottom-1 and left..right-1 (counted from 0).
+struct CellRect {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+// `pixels` shows `before` in `before_phase`: draws the cells that look
+// different in `after` (all of them when the palette changed) and returns
+// the rectangle around them, or nothing when no cell changed.
+std::optional<CellRect> render_changes(const Model& before, BlinkPhase before_phase, const Model& after,
+                                       BlinkPhase after_phase, std::span<Pixel> pixels);
 
 // Draws the whole model into `pixels` (canvas_pixels of them, row-major).
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);

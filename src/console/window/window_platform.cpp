@@ -1,6 +1,7 @@
-// The window backend put together: an SDL window and renderer showing the
-// canvas through one streaming texture, scaled by whole pixels and
-// letterboxed; SDL's event queue for keys; its audio queue for the beep.
+// The window backend put together: an SDL window whose surface shows the
+// canvas scaled by whole pixels and letterboxed, updated only where cells
+// changed (a blinking cursor costs one cell, not the window); SDL's event
+// queue for keys; its audio queue for the beep.
 #include "console/window/window_platform.hpp"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iostream>
@@ -72,8 +74,7 @@ private:
 
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -109,10 +110,9 @@ int milliseconds_in(Clock::duration span) {
 struct WindowPlatform::State {
     WindowSetup setup;
     std::unique_ptr<SDL_Window, SdlDeleter> window;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture;
     std::vector<Pixel> pixels = std::vector<Pixel>(static_cast<std::size_t>(canvas_pixels));
-    std::optional<Model> shown;  // the model the texture holds, and its phase
+    std::unique_ptr<SDL_Surface, SdlDeleter> canvas;  // over `pixels`
+    std::optional<Model> shown;  // the model the canvas holds, and its phase
     BlinkPhase shown_phase;
     int frames = 0;
     bool fullscreen = false;
@@ -129,8 +129,7 @@ struct WindowPlatform::State {
     explicit State(WindowSetup s) : setup(std::move(s)) {}
     ~State() {
         if (audio) SDL_CloseAudioDevice(audio);
-        texture.reset();
-        renderer.reset();
+        canvas.reset();
         window.reset();
         SDL_Quit();
     }
@@ -149,23 +148,55 @@ struct WindowPlatform::State {
         return epoch + next_phase_change(now() - epoch);
     }
 
+    // Where the canvas goes in the window: the largest whole multiple that
+    // fits, centred with black around it.
+    struct Placement {
+        int x = 0, y = 0, scale = 1;
+    };
+    static Placement placement_in(const SDL_Surface& surface) {
+        const int scale = std::max(1, std::min(surface.w / canvas_width, surface.h / canvas_height));
+        return {(surface.w - canvas_width * scale) / 2, (surface.h - canvas_height * scale) / 2, scale};
+    }
+
+    // The canvas's cells `cells` onto the window's surface; returns where they went.
+    SDL_Rect blit(SDL_Surface& surface, const CellRect& cells) {
+        const auto place = placement_in(surface);
+        SDL_Rect from{cells.left * glyph_width, cells.top * glyph_height, (cells.right - cells.left) * glyph_width,
+                      (cells.bottom - cells.top) * glyph_height};
+        SDL_Rect to{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale, from.h * place.scale};
+        if (place.scale == 1)
+            SDL_BlitSurface(canvas.get(), &from, &surface, &to);
+        else
+            SDL_BlitScaled(canvas.get(), &from, &surface, &to);
+        return to;
+    }
+
     void repaint() {
-        SDL_Renderer* r = renderer.get();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, texture.get(), nullptr, nullptr);
-        SDL_RenderPresent(r);
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        if (!surface) return;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        blit(*surface, {0, 0, screen_rows, screen_columns});
+        SDL_UpdateWindowSurface(window.get());
     }
 
     void show(const Model& model) {
         const auto phase = phase_for(model);
         if (shown && phase == shown_phase && same_picture(model, *shown)) return;
+        // Only the cells that changed are drawn and uploaded: a blinking
+        // cursor is one cell twice a second.
+        std::optional<CellRect> changed = CellRect{0, 0, screen_rows, screen_columns};
+        if (shown)
+            changed = render_changes(*shown, shown_phase, model, phase, pixels);
+        else
+            render_model(model, phase, pixels);
         shown = model;
         shown_phase = phase;
-        render_model(model, phase, pixels);
-        SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), canvas_width * static_cast<int>(sizeof(Pixel)));
+        if (!changed) return;
         ++frames;
-        repaint();
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        if (!surface) return;
+        const SDL_Rect area = blit(*surface, *changed);
+        SDL_UpdateWindowSurfaceRects(window.get(), &area, 1);
     }
 
     // A blink phase that has turned since the last frame.
@@ -262,7 +293,10 @@ struct WindowPlatform::State {
 
 WindowPlatform::WindowPlatform(WindowSetup setup) : state_(std::make_unique<State>(std::move(setup))) {
     auto& s = *state_;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own surface, pushed to the display by rectangles: SDL
+    // would otherwise put it on a texture and redraw the whole window (on
+    // a machine without a graphics card, in software) for one blinking cell.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL would otherwise ask the compositor to stand aside for us.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("no display");
@@ -283,15 +317,12 @@ WindowPlatform::WindowPlatform(WindowSetup setup) : state_(std::make_unique<Stat
                                     canvas_width * scale, canvas_height * scale, SDL_WINDOW_RESIZABLE));
     if (!s.window) fail("no window");
     SDL_SetWindowMinimumSize(s.window.get(), canvas_width, canvas_height);
-    s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
-    if (!s.renderer) fail("no renderer");
-    // Whole multiples of the canvas only, centred with black around it: a
-    // text-mode pixel never smears over two screen pixels.
-    SDL_RenderSetLogicalSize(s.renderer.get(), canvas_width, canvas_height);
-    SDL_RenderSetIntegerScale(s.renderer.get(), SDL_TRUE);
-    s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                      canvas_width, canvas_height));
-    if (!s.texture) fail("no texture");
+    // Whole multiples of the canvas only (see placement_in): a text-mode
+    // pixel never smears over two screen pixels.
+    s.canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), canvas_width, canvas_height, 32,
+                                                      canvas_width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888));
+    if (!s.canvas) fail("no canvas surface");
+    if (!SDL_GetWindowSurface(s.window.get())) fail("no window surface");
     SDL_StartTextInput();
     s.epoch = s.now();
     s.repaint();  // black until the magazine's first frame
@@ -372,26 +403,24 @@ std::filesystem::path WindowPlatform::save_screenshot() { return state_->save_sc
 
 std::vector<Pixel> WindowPlatform::shown_pixels() {
     auto& s = *state_;
-    s.repaint();  // the back buffer is undefined after a present
-    // The letterboxed canvas at the window's whole-pixel scale: SDL reads
-    // the viewport in output pixels.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(s.renderer.get(), &viewport);
-    float scale_x = 1, scale_y = 1;
-    SDL_RenderGetScale(s.renderer.get(), &scale_x, &scale_y);
-    const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * scale_x));
-    const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * scale_y));
-    std::vector<Pixel> output(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::vector<Pixel> canvas(static_cast<std::size_t>(canvas_pixels));
-    if (width < canvas_width || height < canvas_height ||
-        SDL_RenderReadPixels(s.renderer.get(), nullptr, SDL_PIXELFORMAT_RGB888, output.data(),
-                             width * static_cast<int>(sizeof(Pixel))) != 0)
-        return canvas;
-    const std::size_t step_x = static_cast<std::size_t>(width / canvas_width);
-    const std::size_t step_y = static_cast<std::size_t>(height / canvas_height);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(canvas_height); ++y)
-        for (std::size_t x = 0; x < static_cast<std::size_t>(canvas_width); ++x)
-            canvas[y * canvas_width + x] = output[y * step_y * static_cast<std::size_t>(width) + x * step_x] & 0xFFFFFF;
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
+    if (!surface || surface->w < canvas_width || surface->h < canvas_height) return canvas;
+    // One screen pixel of each canvas pixel, read back from the window's surface.
+    const auto place = State::placement_in(*surface);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int bytes_per_pixel = surface->format->BytesPerPixel;
+    for (int y = 0; y < canvas_height; ++y)
+        for (int x = 0; x < canvas_width; ++x) {
+            const auto* at = static_cast<const std::uint8_t*>(surface->pixels) + (place.y + y * place.scale) * surface->pitch +
+                             (place.x + x * place.scale) * bytes_per_pixel;
+            Uint32 value = 0;
+            std::memcpy(&value, at, static_cast<std::size_t>(std::min(bytes_per_pixel, 4)));
+            Uint8 red = 0, green = 0, blue = 0;
+            SDL_GetRGB(value, surface->format, &red, &green, &blue);
+            canvas[static_cast<std::size_t>(y * canvas_width + x)] = Pixel{red} << 16 | Pixel{green} << 8 | blue;
+        }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return canvas;
 }
 

@@ -59,7 +59,7 @@ public:
     // there is nothing on show yet or it could not be written (said on stderr).
     std::filesystem::path save_screenshot();
 
-    // What the window shows now, read back from the renderer at canvas size.
+    // What the window shows now, read back from its surface at canvas size.
     std::vector<vga::Pixel> shown_pixels();
 
     // A failure in a message box, for when the window (or none) is all the
