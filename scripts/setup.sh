@@ -10,12 +10,38 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           libtermkey-dev libvterm-dev clang libsdl2-dev libpng-dev
           python3-pil)  # python3-pil: tools/art/preview.py
+if [ "$(id -u)" -eq 0 ]; then
+  sudo_cmd=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo_cmd=(sudo)
+else
+  sudo_cmd=(false)
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt_update_done=false
+apt_update() {
+  if [ "$apt_update_done" = false ]; then
+    # Another installer may hold the lock for a while: wait for it.
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt_update_done=true
+  fi
+}
+
 # The fuzzers need clang's libFuzzer runtime, packaged per clang version:
-# the one that goes with the distribution's clang.
+# the one that goes with the distribution's clang. A fresh machine may have
+# no package lists yet to ask.
+clang_version_of_distribution() {
+  apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1
+}
 if command -v apt-cache >/dev/null 2>&1; then
-  clang_version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+  clang_version=$(clang_version_of_distribution)
+  if [ -z "$clang_version" ] && apt_update 2>/dev/null; then
+    clang_version=$(clang_version_of_distribution)
+  fi
   if [ -n "$clang_version" ]; then
     packages+=("libclang-rt-$clang_version-dev")
+  else
+    echo "prism: cannot tell the distribution's clang version; the fuzzers may not be built" >&2
   fi
 fi
 web_tests=false
@@ -61,16 +87,10 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "prism: installing ${missing[*]}" >&2
-if [ "$(id -u)" -eq 0 ]; then
-  sudo_cmd=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo_cmd=(sudo)
-else
+if [ "${sudo_cmd[*]}" = false ]; then
   echo "prism: need root (or sudo) to install: ${missing[*]}" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-# Another installer may hold the lock for a while: wait for it.
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt_update
 "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 install_node_modules
