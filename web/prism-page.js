@@ -16,11 +16,15 @@
   const files = document.getElementById("files");
   const cellWidth = 8, cellHeight = 16;
 
-  // --- the screen: whole device pixels per text-mode pixel, centred.
+  // --- the screen: whole device pixels per text-mode pixel, centred. A
+  // window smaller than the screen itself (a phone held upright) gets the
+  // whole screen shrunk to fit, smoothed so that the text stays legible.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = { w: stage.clientWidth * ratio, h: (window.innerHeight - bar.offsetHeight) * ratio };
-    const scale = Math.max(1, Math.floor(Math.min(room.w / width, room.h / height)));
+    const fits = Math.min(room.w / width, room.h / height);
+    const scale = fits >= 1 ? Math.floor(fits) : fits;
+    canvas.classList.toggle("shrunk", fits < 1);
     canvas.style.width = (width * scale / ratio) + "px";
     canvas.style.height = (height * scale / ratio) + "px";
   }

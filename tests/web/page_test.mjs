@@ -64,6 +64,26 @@ await step("the intro draws on the canvas and in the screen's text", async () =>
   assert.ok(lit > 1000, `only ${lit} pixels lit`);
 });
 
+await step("the screen is centred and whole in every window, at a whole scale where one fits", async () => {
+  // [width, height, device pixels per CSS pixel, device pixels per screen pixel (0: shrunk to fit)]
+  const windows = [[1400, 900, 1, 2], [800, 600, 1, 1], [1920, 1080, 1, 2], [1400, 900, 2, 4], [400, 800, 1, 0]];
+  for (const [width, height, deviceScaleFactor, scale] of windows) {
+    await page.setViewport({ width, height, deviceScaleFactor });
+    await page.waitForFunction((w) => window.innerWidth === w, {}, width);
+    await sleep(300);  // the page's resize handler has run
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("screen").getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+               room: window.innerHeight - document.getElementById("bar").offsetHeight };
+    });
+    const what = `${width}x${height}@${deviceScaleFactor}: ${JSON.stringify(box)}`;
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= box.room + 0.5, "cut off in " + what);
+    assert.ok(Math.abs(box.left - (width - box.right)) <= 1, "not centred in " + what);
+    if (scale) assert.equal(box.width * deviceScaleFactor, 640 * scale, "scale in " + what);
+  }
+  await page.setViewport({ width: 1400, height: 900 });
+});
+
 await step("keys stop the intro and reach the theme chooser, then the main menu", async () => {
   await site.press("KeyA", "a");  // the intro drops its first key
   await site.press("KeyB", "b");
