@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/printable_text.hpp"
 #include "console/terminal/screen_dump.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_glyphs.hpp"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     try {
         line = parse_command_line(Program::terminal, {argv + 1, argv + argc});
     } catch (const CommandLineError& e) {
-        std::cerr << "prism: " << e.what() << "\nTry 'prism --help' for the options.\n";
+        std::cerr << "prism: " << printable_message(e.what()) << "\nTry 'prism --help' for the options.\n";
         return usage_status;
     }
     if (line.help) {
@@ -89,7 +90,6 @@ int main(int argc, char** argv) {
     close_all_files();
     if (leave_credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
     if (!failure.empty())
-        std::cerr << "prism: "
-                  << terminal::printable_text(failure, terminal::locale_is_utf8(terminal::Environment::of_process())) << "\n";
+        std::cerr << "prism: " << printable_message(failure) << "\n";
     return status;
 }

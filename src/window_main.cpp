@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/printable_text.hpp"
 #include "console/window/window_platform.hpp"
 #include "shell/command_line.hpp"
 #include "shell/data_file_lookup.hpp"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     try {
         line = parse_command_line(program, {argv + 1, argv + argc});
     } catch (const CommandLineError& e) {
-        std::cerr << program_name(program) << ": " << e.what() << "\nTry '" << program_name(program)
+        std::cerr << program_name(program) << ": " << printable_message(e.what()) << "\nTry '" << program_name(program)
                   << " --help' for the options.\n";
         return usage_status;
     }
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     window.reset();
     close_all_files();
     if (!failure.empty()) {
-        std::cerr << program_name(program) << ": " << failure << "\n";
+        std::cerr << program_name(program) << ": " << printable_message(failure) << "\n";
         WindowPlatform::show_failure(setup.title, failure);
     }
     return status;

@@ -10,6 +10,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf 'one' > one.ans
 printf '\033[?33h\033[5;41mX\033[0mY' > ice.ans
+# A file whose own first line would retitle the terminal if it were echoed.
+printf '\033]0;PWNED\007 x\n' > evil.scr
 failed=0
 
 # program | arguments | exit status | stream (out/err) | text that stream holds
@@ -47,4 +49,18 @@ prism-crunch|--version|0|out|^prism-crunch [0-9]
 prism-crunch|crunch ice.ans -o ice.img|0|err|warning: ice.ans: iCE colours cannot travel into a crunched image: 1 cell
 prism-mkdat|--version|0|out|^prism-mkdat [0-9]
 CASES
+
+# Whatever a message quotes from outside, no control byte reaches stderr.
+esc=$(printf '\033')
+for run in "$bin/prism evil.scr" "$bin/prism-window evil.scr" "$bin/prism-shot evil.scr -o evil.png" \
+           "$tools/prism-crunch crunch evil.scr -o evil.img"; do
+  set -- $run
+  [ -x "$1" ] || continue
+  setsid -w env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null >out 2>err
+  if [ "$?" -eq 0 ] || ! grep -q 'PWNED' err || grep -q "$esc" err; then
+    echo "FAIL: $run: wanted a message that quotes the line without its control bytes"
+    echo "--- stderr"; cat -v err
+    failed=1
+  fi
+done
 exit $failed

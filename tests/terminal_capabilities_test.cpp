@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "console/cp437.hpp"
+#include "console/printable_text.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_colour.hpp"
 #include "console/terminal/terminal_glyphs.hpp"
@@ -112,7 +113,7 @@ TEST(TerminalGlyphs, MessagesArePrintableText) {
         {"\xe2\x96", true, "?"},
         {"caf\xe9 \x9b" "2J \xc3\x9b \x1b[", false, "caf\xe9 ?2J \xc3? ?["},
     };
-    for (const auto& [text, utf8, printable] : cases) EXPECT_EQ(terminal::printable_text(text, utf8), printable) << text;
+    for (const auto& [text, utf8, printable] : cases) EXPECT_EQ(printable_text(text, utf8), printable) << text;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "artsource/artsource.hpp"
+#include "console/printable_text.hpp"
 #include "prism_version.hpp"
 
 namespace {
@@ -91,7 +92,7 @@ std::string cpp_source(const std::string& name, const std::string& from, const s
 // for the iCE flag, so the user hears what will look different.
 void warn_about_ice(const ArtGrid& grid) {
     if (const auto warning = prism::art::ice_warning(grid, "a crunched image"); !warning.empty())
-        std::cerr << "prism-crunch: warning: " << warning << "\n";
+        std::cerr << "prism-crunch: warning: " << prism::printable_message(warning) << "\n";
 }
 
 struct Arguments {
@@ -175,7 +176,7 @@ int run(int argc, char** argv) {
             image = prism::art::crunch(grid);
         } catch (const ArtError& e) {
             if (!a.empty_on_error) throw;
-            std::cerr << "prism-crunch: warning: " << e.what() << "\n"
+            std::cerr << "prism-crunch: warning: " << prism::printable_message(e.what()) << "\n"
                       << "prism-crunch: warning: " << *a.name << " is drawn as an empty image until its art is mended\n";
             image = {80, 0, 25, 0, 0, 0};
         }
@@ -219,10 +220,10 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "prism-crunch: " << e.message << "\n" << usage;
+        std::cerr << "prism-crunch: " << prism::printable_message(e.message) << "\n" << usage;
         return exit_usage;
     } catch (const std::exception& e) {
-        std::cerr << "prism-crunch: " << e.what() << "\n";
+        std::cerr << "prism-crunch: " << prism::printable_message(e.what()) << "\n";
         return exit_fault;
     }
 }

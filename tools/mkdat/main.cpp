@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mkdat/issue_builder.hpp"
+#include "console/printable_text.hpp"
 #include "mkdat/issue_check.hpp"
 #include "prism_version.hpp"
 #include "reading/data_file.hpp"
@@ -36,14 +37,14 @@ its block with a notice that it is still empty (said on stderr).
 )";
 
 int fail_usage(const std::string& message) {
-    std::cerr << "prism-mkdat: " << message << "\n" << usage;
+    std::cerr << "prism-mkdat: " << prism::printable_message(message) << "\n" << usage;
     return 2;
 }
 
 int build(const BuildOptions& options, const std::string& output) {
     const auto result = build_issue(options);
-    for (const auto& notice : result.notices) std::cerr << "prism-mkdat: " << notice << "\n";
-    for (const auto& fault : result.faults) std::cerr << fault.text() << "\n";
+    for (const auto& notice : result.notices) std::cerr << "prism-mkdat: " << prism::printable_message(notice) << "\n";
+    for (const auto& fault : result.faults) std::cerr << prism::printable_message(fault.text()) << "\n";
     if (!result.ok()) {
         std::cerr << "prism-mkdat: " << result.faults.size() << (result.faults.size() == 1 ? " fault" : " faults")
                   << "; " << output << " not written\n";
@@ -52,7 +53,7 @@ int build(const BuildOptions& options, const std::string& output) {
     try {
         write_issue_file(output, result.bytes);
     } catch (const std::exception& e) {
-        std::cerr << "prism-mkdat: " << e.what() << "\n";
+        std::cerr << "prism-mkdat: " << prism::printable_message(e.what()) << "\n";
         return 1;
     }
     return 0;
@@ -61,7 +62,7 @@ int build(const BuildOptions& options, const std::string& output) {
 int check(const std::string& file, bool strict) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::cerr << "prism-mkdat: cannot open " << file << "\n";
+        std::cerr << "prism-mkdat: cannot open " << prism::printable_message(file) << "\n";
         return 1;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "artsource/artsource.hpp"
+#include "console/printable_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
 #include "shot/shot.hpp"
@@ -114,11 +115,11 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const Failure& failure) {
-        std::cerr << "prism-shot: " << failure.message << "\n";
+        std::cerr << "prism-shot: " << prism::printable_message(failure.message) << "\n";
         if (failure.status == usage_status) std::cerr << "Try 'prism-shot --help' for the options.\n";
         return failure.status;
     } catch (const std::exception& e) {
-        std::cerr << "prism-shot: " << e.what() << "\n";
+        std::cerr << "prism-shot: " << prism::printable_message(e.what()) << "\n";
         return 1;
     }
 }

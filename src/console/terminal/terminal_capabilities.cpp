@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/printable_text.hpp"
+
 namespace prism::terminal {
 
 namespace {
@@ -23,12 +25,7 @@ Environment Environment::of_process() {
 }
 
 bool locale_is_utf8(const Environment& environment) {
-    for (const auto* setting : {&environment.lc_all, &environment.lc_ctype, &environment.lang}) {
-        if (setting->empty()) continue;
-        const auto name = lower(*setting);
-        return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
-    }
-    return false;
+    return locale_names_utf8(environment.lc_all, environment.lc_ctype, environment.lang);
 }
 
 ColourMode colour_mode_of(const Environment& environment) {

@@ -63,36 +63,6 @@ std::uint8_t raw_glyph_byte(GlyphEncoding encoding, std::uint8_t character) {
     return character;
 }
 
-std::string printable_text(std::string_view text, bool utf8) {
-    constexpr char stand_in = '?';
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const auto is_continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = byte(i);
-        if (lead < 0x80 || !utf8) {
-            const bool control = (lead < ' ' && lead != '\n' && lead != '\t') || lead == delete_byte ||
-                                 (lead >= first_c1 && lead < first_c1 + c1_stand_ins.size());
-            out += control ? stand_in : text[i];
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-        std::size_t whole = 1;
-        while (whole < length && is_continuation(i + whole)) ++whole;
-        // U+0080..U+009F are C2 80..C2 9F.
-        const bool c1 = lead == 0xC2 && whole == 2 && byte(i + 1) < first_c1 + c1_stand_ins.size();
-        if (length == 0 || whole < length || c1) {
-            out += stand_in;
-            i += length == 0 ? 1 : whole;
-        } else {
-            out += text.substr(i, length);
-            i += length;
-        }
-    }
-    return out;
-}
-
 std::string_view glyph_bytes(GlyphEncoding encoding, std::uint8_t character) {
     static const std::array tables = {build(GlyphEncoding::utf8), build(GlyphEncoding::cp437),
                                       build(GlyphEncoding::cp437_raw)};

@@ -23,12 +23,6 @@ std::string_view glyph_bytes(GlyphEncoding encoding, std::uint8_t character);
 // byte is itself.
 std::uint8_t raw_glyph_byte(GlyphEncoding encoding, std::uint8_t character);
 
-// `text` (a message that may quote file names) with every byte that could
-// be a control code to the terminal made a "?": C0 controls but newline and
-// tab, DEL, and C1 controls (bytes 128-159 without UTF-8; with UTF-8 the code
-// points 128-159 and bytes that are no UTF-8).
-std::string printable_text(std::string_view text, bool utf8);
-
 // A character that shows nothing but its background.
 constexpr bool is_blank_glyph(std::uint8_t character) { return character == 0 || character == ' ' || character == 255; }
 
