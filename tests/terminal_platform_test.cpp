@@ -338,34 +338,27 @@ TEST_F(TerminalPlatformTest, CtrlCEndsTheProgramWhenSigintDoesNot) {
     }
 }
 
+// Opens the terminal in a child made ready by `prepare`; a refusal is
+// printed and ends the child with status 3.
+void open_terminal_after(void (*prepare)()) {
+    prepare();
+    try {
+        auto platform = TerminalPlatform::open();
+    } catch (const ConsoleFailure& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        std::_Exit(3);
+    }
+    std::_Exit(0);
+}
+
 TEST(TerminalOpen, DumbTerminalIsRefusedClearly) {
-    EXPECT_EXIT(
-        {
-            ::setenv("TERM", "dumb", 1);
-            try {
-                auto platform = TerminalPlatform::open();
-            } catch (const ConsoleFailure& failure) {
-                std::fprintf(stderr, "%s\n", failure.what());
-                std::_Exit(3);
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(3), "TERM=dumb. cannot show the magazine");
+    EXPECT_EXIT(open_terminal_after([] { ::setenv("TERM", "dumb", 1); }), ::testing::ExitedWithCode(3),
+                "TERM=dumb. cannot show the magazine");
 }
 
 TEST(TerminalOpen, WithoutAControllingTerminalOpenFailsClearly) {
-    EXPECT_EXIT(
-        {
-            ::setsid();  // a new session has no controlling terminal
-            try {
-                auto platform = TerminalPlatform::open();
-            } catch (const ConsoleFailure& failure) {
-                std::fprintf(stderr, "%s\n", failure.what());
-                std::_Exit(3);
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(3), "Prism needs a terminal");
+    // A new session has no controlling terminal.
+    EXPECT_EXIT(open_terminal_after([] { ::setsid(); }), ::testing::ExitedWithCode(3), "Prism needs a terminal");
 }
 
 }  // namespace
