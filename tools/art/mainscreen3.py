@@ -131,7 +131,7 @@ def mountains(cv):
     # the shore: a black line of snowbanks and firs
     for px in range(W):
         cv.setpx(px, SHORE, BLACK)
-    for fx, h in ((22, 5), (25, 8), (70, 6), (73, 9), (76, 5), (79, 7)):
+    for fx, h in ((22, 5), (25, 8), (76, 6), (79, 9)):
         for k in range(h):
             half = k // 2
             for dx in range(-half, half + 1):
@@ -139,21 +139,43 @@ def mountains(cv):
 
 
 CABIN = [
-    "........#.....",
-    "....wwww#w....",
-    "...wwwwwwww...",
-    "..wwwwwwwwww..",
-    ".gggggggggggg.",
-    "..kkkkkkkkkk..",
-    "..kkykkkkkkk..",
-    "..kkkkkkkkkk..",
+    "..............cc......",
+    "..............cc......",
+    ".....wwwwwwwwwccww....",
+    "....wwwwwwwwwwwwwww...",
+    "...wwwwwwwwwwwwwwwww..",
+    "..wwwwwwwwwwwwwwwwwww.",
+    ".ggggggggggggggggggggg",
+    "..bbbbbbbbbbbbbbbbbb..",
+    "..brrrrrrrrrrrrrrrrb..",
+    "..bbbkkbbbbbbbbyyybb..",
+    "..brrkkrrrrrrrryyyrb..",
+    "..bbbkkbbbbbbbbbbbbb..",
+    ".wwwwkkwwwwwwwwwwwwww.",
+]
+# the smoke from the chimney, puff by puff, drifting off with the wind
+SMOKE = [(0, -1, GREY), (1, -2, GREY), (2, -2, GREY), (3, -3, GREY), (4, -3, DGREY),
+         (5, -4, GREY), (6, -4, DGREY), (8, -5, DGREY)]
+# a tall pine beside the cabin: black boughs with snow on their tips
+PINE = [
+    "...#...", "..w#w..", "..###..", ".w###w.", ".#####.", "..###..",
+    ".w###w.", "w#####w", "#######", ".#####.", "w#####w", "#######",
+    "...#...", "...#...",
 ]
 
 
 def cabin(cv, x0):
-    """A cabin on the shore, snow on its roof and one window lit."""
-    pal = {"#": DGREY, "w": WHITE, "g": GREY, "k": BLACK, "y": YELLOW}
-    cv.pixmap(x0, SHORE - len(CABIN) + 1, CABIN, pal)
+    """A log cabin on the shore: snow on its roof, smoke from the chimney,
+    one window lit, and a pine standing beside it."""
+    pal = {"c": DGREY, "w": WHITE, "g": GREY, "b": BROWN, "r": RED, "k": BLACK,
+           "y": YELLOW}
+    top = SHORE - len(CABIN) + 1
+    cv.pixmap(x0, top, CABIN, pal)
+    chimney = x0 + CABIN[0].index("c")
+    for dx, dy, c in SMOKE:
+        cv.setpx(chimney + dx, top + dy, c)
+    cv.pixmap(x0 - len(PINE[0]), SHORE - len(PINE) + 1, PINE,
+              {"#": BLACK, "w": WHITE})
 
 
 def lake(cv):
@@ -176,10 +198,12 @@ def lake(cv):
         for px in range(x0, x1):
             cv.setpx(px, py, c)
     # the windows' light on the ice
-    cv.setpx(CABIN_X + 4, 34, BROWN)
+    window = CABIN_X + CABIN[9].index("y")
+    for px in range(window, window + 3):
+        cv.setpx(px, 34, BROWN)
 
 
-CABIN_X = 62
+CABIN_X = 54
 
 
 def menu_box(cv):

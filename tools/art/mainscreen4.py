@@ -22,9 +22,10 @@ LABELS = [" Introduction ", " Articles Etc ", "  Literature  ", " ANSi Artwork "
           "  Art Review  ", " Applications ", "  Exit Prism  "]
 HORIZON = 14            # the first ground row (0-based)
 
-# the sky from the top down, one ramp step a row: night, red, glow
-SKY = [(" ", 0, 0)] * 7 + [("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), (" ", 0, 4),
-                           ("░", 12, 4), ("▒", 12, 4), ("▒", 14, 4)]
+# the sky from the top down, one ramp step a row: night behind the title,
+# then red deepening into glow and gold on the horizon
+SKY = [(" ", 0, 0)] * 7 + [("▒", 4, 0), ("▓", 4, 0), (" ", 0, 4), ("░", 12, 4),
+                           ("▒", 12, 4), ("▒", 14, 4), ("▓", 14, 4)]
 # the ground from the horizon down: lit sand far off, darker near
 GROUND = [("▓", 14, 6), ("▒", 14, 6), ("░", 14, 6), (" ", 0, 6), ("▓", 6, 4),
           ("▒", 6, 4), ("░", 6, 4), (" ", 0, 4), ("▓", 4, 0), ("▒", 4, 0), ("░", 4, 0)]
@@ -85,6 +86,20 @@ def mesa_top(px):
     return best
 
 
+def mesa_colour(px, py, t):
+    """A mesa is a flat black cut-out against the sky; only the rim of its
+    cap catches the last sun, and the cliff faces turned to it glow a little."""
+    for x0, x1, top, _ in MESAS:
+        if x0 <= px <= x1 and py < top + 1:
+            return YELLOW
+        if x0 <= px <= x1 and py < top + 2:
+            return BROWN
+        side = x1 if x1 < SUN[0] else x0
+        if px == side and py < top + 5 and x0 <= px <= x1:
+            return BROWN
+    return BLACK
+
+
 def dune_crest(px):
     best = None
     for cx, width, top in ((46, 15, 34), (80, 24, 38), (12, 30, 44)):
@@ -123,7 +138,7 @@ def pixel(px, py):
         return GROUND[step]
     t = mesa_top(px)
     if t is not None and py >= t:
-        return BROWN if py < t + 1 and any(x0 <= px <= x1 for x0, x1, _, _ in MESAS) else BLACK
+        return mesa_colour(px, py, t)
     cx, cy, r = SUN
     d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
     if d <= r:
@@ -150,7 +165,7 @@ LOGO_RAMP = Ramp([("▓", 4, 0), ("█", 4, 0), ("▒", 12, 4), ("▓", 12, 4), 
 
 
 def title(cv):
-    m, w = word_mask("PRISM", 3, 0, gap=2, sx=0.7, sy=0.67)
+    m, w = word_mask("PRISM", 3, 1, gap=2, sx=0.7, sy=0.6)
     x0, y0, x1, y1 = bbox(m)
 
     def v(px, py):
