@@ -5,6 +5,7 @@
 #include "console/keys.hpp"
 #include "console/terminal/key_mapping.hpp"
 #include "console/terminal/terminal_input.hpp"
+#include "escaped_bytes.hpp"
 
 namespace prism {
 namespace {
@@ -21,12 +22,6 @@ std::vector<std::string> keys_of(KeyReader& reader, std::string_view bytes) {
     std::vector<std::string> keys;
     for (auto key = reader.next_key(start + 1s); !key.empty(); key = reader.next_key(start + 1s)) keys.push_back(key);
     return keys;
-}
-
-std::string printable(std::string_view key) {
-    std::string out;
-    for (char c : key) out += (c >= ' ' && c < 127) ? std::string(1, c) : "\\" + std::to_string(static_cast<unsigned char>(c));
-    return out;
 }
 
 TEST(TerminalKeys, TerminalSequencesBecomeDosKeys) {
@@ -67,7 +62,7 @@ TEST(TerminalKeys, TerminalSequencesBecomeDosKeys) {
     for (const auto& [bytes, expected] : cases) {
         const auto keys = keys_of(reader, bytes);
         const std::vector<std::string> wanted = expected.empty() ? std::vector<std::string>{} : std::vector{std::string(expected)};
-        EXPECT_EQ(keys, wanted) << printable(bytes) << " gave " << (keys.empty() ? "nothing" : printable(keys.front()));
+        EXPECT_EQ(keys, wanted) << testing::escaped(bytes) << " gave " << (keys.empty() ? "nothing" : testing::escaped(keys.front()));
     }
 }
 

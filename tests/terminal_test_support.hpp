@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/platform.hpp"
+#include "escaped_bytes.hpp"
 #include "screen/palette.hpp"
 
 namespace prism::testing {
@@ -34,22 +35,6 @@ inline std::string read_available(int fd) {
         const auto got = ::read(fd, buffer, sizeof buffer);
         if (got <= 0) break;
         out.append(buffer, static_cast<std::size_t>(got));
-    }
-    return out;
-}
-
-// Bytes as text for a failure message: control and high bytes in hex.
-inline std::string escaped(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= ' ' && byte < 127) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
     }
     return out;
 }

@@ -4,17 +4,12 @@
 
 #include "console/keys.hpp"
 #include "console/web/browser_keys.hpp"
+#include "escaped_bytes.hpp"
 
 namespace prism::web {
 namespace {
 
 using namespace std::string_view_literals;
-
-std::string printable(std::string_view key) {
-    std::string out;
-    for (char c : key) out += (c >= ' ' && c < 127) ? std::string(1, c) : "\\" + std::to_string(static_cast<unsigned char>(c));
-    return out;
-}
 
 enum Held { none = 0, shift = 1, ctrl = 2, alt = 4, meta = 8, alt_graph = 16 };
 
@@ -58,7 +53,7 @@ TEST(BrowserKeys, EventsBecomeDosKeys) {
     for (const auto& c : cases) {
         const BrowserKey event{c.key, c.code, (c.held & shift) != 0, (c.held & ctrl) != 0, (c.held & alt) != 0,
                                (c.held & meta) != 0, (c.held & alt_graph) != 0};
-        EXPECT_EQ(printable(dos_key_of(event)), printable(c.dos)) << c.key << " " << c.code << " held " << c.held;
+        EXPECT_EQ(testing::escaped(dos_key_of(event)), testing::escaped(c.dos)) << c.key << " " << c.code << " held " << c.held;
     }
 }
 

@@ -4,17 +4,12 @@
 
 #include "console/keys.hpp"
 #include "console/window/window_keys.hpp"
+#include "escaped_bytes.hpp"
 
 namespace prism::window {
 namespace {
 
 using namespace std::string_view_literals;
-
-std::string printable(std::string_view key) {
-    std::string out;
-    for (char c : key) out += (c >= ' ' && c < 127) ? std::string(1, c) : "\\" + std::to_string(static_cast<unsigned char>(c));
-    return out;
-}
 
 TEST(WindowKeys, PressesBecomeDosKeys) {
     struct Case {
@@ -54,7 +49,7 @@ TEST(WindowKeys, PressesBecomeDosKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " with modifiers " + std::to_string(c.modifiers));
-        EXPECT_EQ(printable(dos_key_of_press(c.key, c.modifiers)), printable(c.dos));
+        EXPECT_EQ(testing::escaped(dos_key_of_press(c.key, c.modifiers)), testing::escaped(c.dos));
     }
 }
 
@@ -73,7 +68,7 @@ TEST(WindowKeys, TypedTextBecomesCodePage437Bytes) {
         {"\x7f", {}}, {"\xc3", {}},                   // DEL, and a cut-off sequence
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(printable(c.utf8));
+        SCOPED_TRACE(testing::escaped(c.utf8));
         EXPECT_EQ(dos_keys_of_text(c.utf8), c.keys);
     }
 }
