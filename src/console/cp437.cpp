@@ -65,6 +65,13 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
     return found->second;
 }
 
+std::optional<std::uint8_t> typed_key_byte(char32_t character) {
+    constexpr std::uint8_t delete_byte = 127;
+    const auto byte = unicode_to_cp437(character);
+    if (!byte || *byte < ' ' || *byte == delete_byte) return std::nullopt;
+    return byte;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

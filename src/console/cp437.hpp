@@ -16,6 +16,11 @@ extern const std::array<char32_t, 256> cp437_to_unicode;
 // odd forms (NBSP is byte 255) map as the table says.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 
+// The byte a typed character gives as a key: its CP437 byte, unless the
+// character has none or that byte is a control byte (a typed ☺ is byte 1,
+// which as a key would be Ctrl-A; ⌂ is 127, which would be DEL).
+std::optional<std::uint8_t> typed_key_byte(char32_t character);
+
 // UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t code_point);
 

@@ -14,7 +14,6 @@ namespace prism::terminal {
 
 namespace {
 using namespace bios;
-constexpr int delete_byte = 127;
 
 struct SymbolKey {
     TermKeySym sym;
@@ -60,10 +59,8 @@ std::string character_key(const TermKeyKey& key) {
         if (character == ' ') return " ";
         return {};
     }
-    const auto byte = unicode_to_cp437(static_cast<char32_t>(character));
-    // A typed ☺ is byte 1 in CP437, but as a key it would be Ctrl-A.
-    if (!byte || *byte < ' ' || *byte == delete_byte) return {};
-    return std::string(1, static_cast<char>(*byte));
+    const auto byte = typed_key_byte(static_cast<char32_t>(character));
+    return byte ? std::string(1, static_cast<char>(*byte)) : std::string{};
 }
 
 std::string symbol_key(const TermKeyKey& key) {

@@ -14,8 +14,6 @@ namespace prism::web {
 
 namespace {
 using namespace bios;
-constexpr char32_t first_printable = U' ';
-constexpr char32_t delete_character = 0x7F;
 
 struct NamedKey {
     std::string_view name;
@@ -68,12 +66,8 @@ std::optional<ScanCode> alt_scan_of_code(std::string_view code) {
 std::string typed_byte(std::string_view key) {
     std::u32string characters;
     if (!decode_utf8(key, characters) || characters.size() != 1) return {};
-    const char32_t character = characters.front();
-    // A typed ☺ is byte 1 in CP437, but as a key it would be Ctrl-A.
-    if (character < first_printable || character == delete_character) return {};
-    const auto byte = unicode_to_cp437(character);
-    if (!byte || *byte < first_printable || *byte == delete_character) return {};
-    return std::string(1, static_cast<char>(*byte));
+    const auto byte = typed_key_byte(characters.front());
+    return byte ? std::string(1, static_cast<char>(*byte)) : std::string{};
 }
 }  // namespace
 

@@ -14,8 +14,6 @@ namespace prism::window {
 
 namespace {
 using namespace bios;
-constexpr char32_t first_printable = U' ';
-constexpr char32_t delete_character = 0x7F;
 
 struct PressKey {
     SDL_Keycode key;
@@ -104,13 +102,8 @@ std::vector<std::string> dos_keys_of_text(std::string_view utf8) {
     std::vector<std::string> keys;
     std::u32string characters;
     if (!decode_utf8(utf8, characters)) return keys;
-    for (const char32_t character : characters) {
-        // A typed ☺ is byte 1 in CP437, but as a key it would be Ctrl-A.
-        if (character < first_printable || character == delete_character) continue;
-        const auto byte = unicode_to_cp437(character);
-        if (!byte || *byte < first_printable || *byte == delete_character) continue;
-        keys.emplace_back(1, static_cast<char>(*byte));
-    }
+    for (const char32_t character : characters)
+        if (const auto byte = typed_key_byte(character)) keys.emplace_back(1, static_cast<char>(*byte));
     return keys;
 }
 
