@@ -4,7 +4,7 @@ Cobalt's sermon is the half block, so his look is drawn at 80x46 pixels.
 """
 
 from compose import *
-from screens import menu_frame
+from screens import MENU_LABELS, menu_frame
 
 ROWS = 23
 COMMENT = """MainScreen3: menu look 3 by cobalt <kin>: the frozen lake.
@@ -19,8 +19,6 @@ Cut from MainScreen3 by tools/art/screens.py.""",
 }
 
 SHORE = 31          # pixel row of the far shore line
-LABELS = [" Introduction ", " Articles Etc ", "  Literature  ", " ANSi Artwork ",
-          "  Art Review  ", " Applications ", "  Exit Prism  "]
 
 # Cobalt's letters: 12 pixels tall, square strokes, one clipped corner each.
 LOGO = {
@@ -212,7 +210,7 @@ def menu_box(cv):
     cv.text(x0 + 2, top, "╡ main menu ╞", LBLUE, BLACK)
     cv.text(x0 + 4, top, "main menu", LCYAN, BLACK)
     cv.text(x0 + 2, top + 1, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀", BLUE, BLACK)
-    for i, label in enumerate(LABELS):
+    for i, label in enumerate(MENU_LABELS):
         cv.text(5, 14 + i, label, WHITE, BLACK)
     cv.text(x0 + 1, bottom - 1, " F1 help F3 look", LBLUE, BLACK)
     cv.text(x0 + 2, bottom - 1, "F1", WHITE, BLACK)

@@ -4,7 +4,7 @@ sky steps down a row at a time, the ground steps up towards the viewer.
 """
 
 from compose import *
-from screens import menu_frame
+from screens import MENU_LABELS, menu_frame
 
 ROWS = 25
 COMMENT = """MainScreen4: menu look 4 by amber <fse>: sundown over the mesas.
@@ -18,8 +18,6 @@ GREETZ = {
 Cut from MainScreen4 by tools/art/screens.py.""",
 }
 
-LABELS = [" Introduction ", " Articles Etc ", "  Literature  ", " ANSi Artwork ",
-          "  Art Review  ", " Applications ", "  Exit Prism  "]
 HORIZON = 14            # the first ground row (0-based)
 
 # the sky from the top down, one ramp step a row: night behind the title,
@@ -184,7 +182,7 @@ def menu_box(cv):
     cv.text(x0 + 4, top, "main menu", YELLOW, BLACK)
     cv.text(x0 + 2, bottom, "┤am/fse├", BROWN, BLACK)
     cv.text(x0 + 3, bottom, "am/fse", YELLOW, BLACK)
-    for i, label in enumerate(LABELS):
+    for i, label in enumerate(MENU_LABELS):
         cv.text(3, 17 + i, label, GREY, BLACK)
 
 

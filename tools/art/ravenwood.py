@@ -12,12 +12,10 @@ import random
 
 from compose import *
 from paint import Picture
-from screens import menu_frame
+from screens import MENU_LABELS, menu_frame
 
 GREYS = ramp(BLACK, DGREY, GREY, WHITE)
 
-LABELS = [" Introduction ", " Articles Etc ", "  Literature  ", " ANSi Artwork ",
-          "  Art Review  ", " Applications ", "  Exit Prism  "]
 
 # The moon's seas, as (x, y, radius x, radius y, depth) in units of the
 # moon's radius from its centre, seen full face.  Clusters of overlapping
@@ -281,7 +279,7 @@ def menu_box(cv, x0, sig_at):
     cv.text(x0 + 1, top, "═╡ main menu ╞", DGREY, BLACK)
     cv.text(x0 + 4, top, "main menu ", GREY, BLACK)
     cv.text(x0 + 2, top + 1, "─── ─ ─ ─ ───", DGREY, BLACK)
-    for i, label in enumerate(LABELS):
+    for i, label in enumerate(MENU_LABELS):
         cv.text(x0 + 2, 14 + i, label, DGREY, BLACK)
     cv.text(x0 + sig_at, bottom, "╡rw/orb╞", DGREY, BLACK)
     cv.text(x0 + sig_at + 1, bottom, "rw/orb", GREY, BLACK)

@@ -47,6 +47,11 @@ def write_screen(cv, path, name, comment, at=(1, 1), width=WIDTH):
         f.write("\n".join(out))
 
 
+# The main menu's seven labels, as the program prints them over every look.
+MENU_LABELS = [" Introduction ", " Articles Etc ", "  Literature  ", " ANSi Artwork ",
+               "  Art Review  ", " Applications ", "  Exit Prism  "]
+
+
 def menu_frame(cv, x0, top, x1, bottom, glyphs, colour):
     """A black box with its frame; glyphs: corners (top-left, top-right,
     bottom-left, bottom-right), then the horizontal and the vertical line."""
