@@ -44,20 +44,7 @@ TerminalSetup setup_of(const CommandLine& line) {
 
 int main(int argc, char** argv) {
     CommandLine line;
-    try {
-        line = parse_command_line(Program::terminal, {argv + 1, argv + argc});
-    } catch (const CommandLineError& e) {
-        std::cerr << "prism: " << printable_message(e.what()) << "\nTry 'prism --help' for the options.\n";
-        return usage_status;
-    }
-    if (line.help) {
-        std::cout << usage_text(Program::terminal);
-        return 0;
-    }
-    if (line.version) {
-        std::cout << version_text(Program::terminal);
-        return 0;
-    }
+    if (const auto status = read_command_line(Program::terminal, argc, argv, line)) return *status;
 
     std::unique_ptr<TerminalPlatform> terminal;
     int status = 0;

@@ -39,21 +39,7 @@ void keep_the_credits() {
 int main(int argc, char** argv) {
     const Program program = Program::window;
     CommandLine line;
-    try {
-        line = parse_command_line(program, {argv + 1, argv + argc});
-    } catch (const CommandLineError& e) {
-        std::cerr << program_name(program) << ": " << printable_message(e.what()) << "\nTry '" << program_name(program)
-                  << " --help' for the options.\n";
-        return usage_status;
-    }
-    if (line.help) {
-        std::cout << usage_text(program);
-        return 0;
-    }
-    if (line.version) {
-        std::cout << version_text(program);
-        return 0;
-    }
+    if (const auto status = read_command_line(program, argc, argv, line)) return *status;
     WindowSetup setup;
     setup.fullscreen = line.fullscreen;
     setup.scale = line.scale;

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <charconv>
+#include <iostream>
 #include <string_view>
 
+#include "console/printable_text.hpp"
 #include "prism_version.hpp"
 
 namespace prism {
@@ -70,6 +72,25 @@ std::string written_option(const std::vector<char*>& argv, int index) {
 }
 
 }  // namespace
+
+std::optional<int> read_command_line(Program program, int argc, char** argv, CommandLine& line) {
+    try {
+        line = parse_command_line(program, {argv + 1, argv + argc});
+    } catch (const CommandLineError& e) {
+        std::cerr << program_name(program) << ": " << printable_message(e.what()) << "\nTry '" << program_name(program)
+                  << " --help' for the options.\n";
+        return usage_status;
+    }
+    if (line.help) {
+        std::cout << usage_text(program);
+        return 0;
+    }
+    if (line.version) {
+        std::cout << version_text(program);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
 

@@ -36,6 +36,12 @@ inline constexpr int largest_scale = 16;
 // argv[0] is passed over; the arguments are not changed.
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);
 
+// The command line as both programs start with it: a bad one is reported on
+// stderr, --help and --version are answered on stdout; then the status to
+// leave with is returned, and otherwise nothing (the program goes on with
+// `line`).
+std::optional<int> read_command_line(Program program, int argc, char** argv, CommandLine& line);
+
 const char* program_name(Program program);
 std::string usage_text(Program program);
 std::string version_text(Program program);  // "prism 1.0\n"
