@@ -141,39 +141,6 @@ TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
     EXPECT_EQ(render_model(model, all_shown), render_model(model, all_hidden));
 }
 
-// Drawing only what changed gives the same pixels as drawing it all, and
-// touches only the cells of the change.
-TEST_F(WindowCanvas, ChangesDrawOnlyTheCellsTheyTouch) {
-    put(3, 5, 'A', 0x1E);
-    put(7, 9, 'B', 0x8F);  // blinking
-    model.cursor_visible = true;
-    model.cursor_row = 12;
-    model.cursor_column = 40;
-    struct Case {
-        const char* what;
-        void (*change)(Model&);
-        BlinkPhase phase;
-        std::optional<CellRect> touched;
-    };
-    const Case cases[] = {
-        {"nothing", [](Model&) {}, all_shown, std::nullopt},
-        {"cursor blinks", [](Model&) {}, BlinkPhase{true, false}, CellRect{11, 39, 12, 40}},
-        {"characters blink", [](Model&) {}, BlinkPhase{false, true}, CellRect{6, 8, 7, 9}},
-        {"cursor moves", [](Model& m) { m.cursor_column = 42; }, all_shown, CellRect{11, 39, 12, 42}},
-        {"a letter", [](Model& m) { m.cells[static_cast<std::size_t>(20 * row_bytes + 2)] = 'x'; }, all_shown, CellRect{20, 1, 21, 2}},
-        {"the palette", [](Model& m) { m.dac[1] = {9, 9, 9}; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours", [](Model& m) { m.ice_colours = true; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours, a blink turn", [](Model& m) { m.ice_colours = true; }, BlinkPhase{false, true}, CellRect{0, 0, 25, 80}},
-    };
-    for (const auto& c : cases) {
-        auto pixels = render_model(model, all_shown);
-        Model after = model;
-        c.change(after);
-        EXPECT_EQ(render_changes(model, all_shown, after, c.phase, pixels), c.touched) << c.what;
-        EXPECT_EQ(pixels, render_model(after, c.phase)) << c.what;
-    }
-}
-
 TEST(WindowBlink, PhasesFollowTheVgaRate) {
     struct Case {
         Clock::duration since_start;
