@@ -112,7 +112,8 @@ TEST_F(WindowPlatformTest, WaitingReturnsOnceAKeyIsThere) {
 int status_of_end(WindowPlatform& window) {
     try {
         (void)window.poll_key();
-    } catch (const WindowClosed& closed) {
+    } catch (const ProgramEnd& closed) {
+        EXPECT_FALSE(closed.credits) << "closing the window leaves no credits behind";
         return closed.status;
     }
     return -1;

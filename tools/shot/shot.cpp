@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/headless_platform.hpp"
-#include "shell/main_menu.hpp"
-#include "viewer/art_file_viewer.hpp"
+#include "shell/run_program.hpp"
 
 namespace prism::shot {
 namespace {
@@ -88,22 +88,13 @@ std::vector<std::string> keys_of_script(std::string_view script) {
 }
 
 Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files) {
-    std::vector<ArtFile> art;
-    for (const auto& file : files) art.push_back(load_art_file(file));
+    const WhatToShow what = what_to_show(files);
     HeadlessPlatform headless;
-    attach_platform(headless);
     for (const auto& key : keys) headless.push_key(key);
-    try {
-        if (art.empty())
-            run_magazine();
-        else
-            view_art_files(art);
-    } catch (const ScriptExhausted&) {
-        // Waiting for the next key: the screen is as the script left it.
-    } catch (const ProgramEnd&) {
-        // The exit box's credits.
-    }
-    close_all_files();
+    // Waiting for the next key, the screen is as the script left it; after
+    // the exit box, the credits are on it.
+    const ProgramEnd end = run_program(headless, what);
+    if (!end.failure.empty()) throw std::runtime_error(end.failure);
     // The model, not the last frame: what the program drew after its last
     // present (the credits before the end) is on the screen too.
     return model();

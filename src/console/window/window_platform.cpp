@@ -177,10 +177,10 @@ struct WindowPlatform::State {
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_QUIT: throw WindowClosed{closed_status};
+        case SDL_QUIT: throw ProgramEnd(closed_status);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: throw WindowClosed{closed_status};
+            case SDL_WINDOWEVENT_CLOSE: throw ProgramEnd(closed_status);
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED: repaint(); break;
@@ -202,7 +202,7 @@ struct WindowPlatform::State {
             auto dos_key = dos_key_of_press(key, modifiers);
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
-            if (dos_key == key::interrupt) throw WindowClosed{bios::interrupted_status};
+            if (dos_key == key::interrupt) throw ProgramEnd(bios::interrupted_status);
             keys.push_back(std::move(dos_key));
             break;
         }

@@ -16,13 +16,6 @@
 
 namespace prism {
 
-// Thrown from any call that reads events when the window's close button is
-// used (status 0) or Ctrl-C is pressed in it (status 130, as the terminal's
-// interrupt). It unwinds to main like the magazine's own end.
-struct WindowClosed {
-    int status = 0;
-};
-
 struct WindowSetup {
     std::string title = "Prism Magazine";
     int scale = 0;  // window size as a multiple of 640x400; 0: twice, or less when the display is smaller
@@ -33,6 +26,9 @@ struct WindowSetup {
     vga::ClockSource clock;
 };
 
+// Any call that reads events ends the program (a ProgramEnd without credits)
+// when the window's close button is used (status 0) or Ctrl-C is pressed in
+// it (status 130, as the terminal's interrupt).
 class WindowPlatform : public vga::VgaPlatform {
 public:
     // Opens the window; throws ConsoleFailure with SDL's reason when it cannot.
