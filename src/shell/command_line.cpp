@@ -1,12 +1,11 @@
-// getopt_long does the parsing, so both programs read options as every other
-// GNU-style command does: abbreviations, "--opt=value", "--" before files.
+// The shared option parser reads the line; here are both programs' options,
+// their values and their usage texts.
 #include "shell/command_line.hpp"
-
-#include <getopt.h>
 
 #include <array>
 #include <charconv>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "console/printable_text.hpp"
@@ -17,24 +16,20 @@ namespace {
 
 enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
 
-constexpr option terminal_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"colours", required_argument, nullptr, colours},
-    {"colors", required_argument, nullptr, colours},
-    {"cp437", no_argument, nullptr, cp437},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec terminal_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"colours", 'c', true, colours},
+    {"colors", 0, true, colours},
+    {"cp437", 0, false, cp437},
 };
-constexpr const char* terminal_short_options = ":hVc:";
 
-constexpr option window_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"fullscreen", no_argument, nullptr, fullscreen},
-    {"scale", required_argument, nullptr, scale},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec window_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"fullscreen", 'f', false, fullscreen},
+    {"scale", 's', true, scale},
 };
-constexpr const char* window_short_options = ":hVfs:";
 
 struct ColourName {
     std::string_view name;
@@ -62,15 +57,6 @@ int scale_of(std::string_view text) {
     return value;
 }
 
-// The option as the user wrote it, for messages: getopt leaves it just
-// before optind (or names only its letter).
-std::string written_option(const std::vector<char*>& argv, int index) {
-    if (index <= 0 || index > static_cast<int>(argv.size()) - 1 || argv[static_cast<std::size_t>(index - 1)] == nullptr) return "";
-    std::string text = argv[static_cast<std::size_t>(index - 1)];
-    if (const auto equals = text.find('='); text.starts_with("--") && equals != std::string::npos) text.erase(equals);
-    return text;
-}
-
 }  // namespace
 
 std::optional<int> read_command_line(Program program, int argc, char** argv, CommandLine& line) {
@@ -95,39 +81,22 @@ std::optional<int> read_command_line(Program program, int argc, char** argv, Com
 const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
 
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments) {
-    // getopt wants writable C strings and may reorder them: it gets copies.
-    std::vector<std::string> copies{program_name(program)};
-    copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& copy : copies) argv.push_back(copy.data());
-    argv.push_back(nullptr);
-
-    const option* long_options = program == Program::terminal ? terminal_options : window_options;
-    const char* short_options = program == Program::terminal ? terminal_short_options : window_short_options;
+    const std::span<const OptionSpec> specs =
+        program == Program::terminal ? std::span<const OptionSpec>(terminal_options) : std::span<const OptionSpec>(window_options);
+    const ParsedArguments parsed = parse_options(specs, arguments);
     CommandLine line;
-    optind = 0;  // a fresh scan, every call
-    opterr = 0;  // the messages are ours
-    for (;;) {
-        const int code = getopt_long(static_cast<int>(copies.size()), argv.data(), short_options, long_options, nullptr);
-        if (code == -1) break;
+    for (const auto& [code, value] : parsed.options) {
         switch (code) {
         case help: line.help = true; break;
         case version: line.version = true; break;
-        case colours: line.colours = colour_choice(optarg); break;
+        case colours: line.colours = colour_choice(value); break;
         case cp437: line.cp437 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = scale_of(optarg); break;
-        case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
-        default: {
-            const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
-            if (optopt != 0 && raw.starts_with("--") && raw.find('=') != std::string::npos)
-                throw CommandLineError(written_option(argv, optind) + " takes no value");
-            std::string option = optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : written_option(argv, optind);
-            throw CommandLineError("unknown option " + option);
-        }
+        case scale: line.scale = scale_of(value); break;
+        default: break;
         }
     }
-    for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    line.files = parsed.operands;
     return line;
 }
 

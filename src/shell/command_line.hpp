@@ -3,9 +3,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/option_parser.hpp"
 
 namespace prism {
 
@@ -24,13 +25,6 @@ struct CommandLine {
     std::vector<std::string> files;        // art to show instead of the magazine
 };
 
-// A command line that makes no sense; what() says why, for stderr. Exit 2.
-class CommandLineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr int usage_status = 2;
 inline constexpr int largest_scale = 16;
 
 // argv[0] is passed over; the arguments are not changed.

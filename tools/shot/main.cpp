@@ -2,8 +2,6 @@
 // headless: the magazine (or the viewer) runs on the test platform with a
 // script of keys, and the screen it leaves is written as a PNG in the
 // window's font and palette, as UTF-8 text, or as ANSI art with SAUCE.
-#include <getopt.h>
-
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "console/printable_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
+#include "shell/option_parser.hpp"
 #include "shot/shot.hpp"
 
 namespace {
@@ -36,7 +35,7 @@ The PNG is 640x400: the window's 8x16 font and the palette of the moment.
   prism-shot piece.ans --keys "PgDn" -o piece.png
 )";
 
-constexpr int usage_status = 2;
+using prism::usage_status;
 enum Option : int { text_option = 1000, ans_option };
 
 struct Failure {
@@ -56,28 +55,30 @@ void write_text(const std::string& output, const std::string& bytes) {
 }
 
 int run(int argc, char** argv) {
-    static const option options[] = {
-        {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
-        {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
-        {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+    static constexpr prism::OptionSpec options[] = {
+        {"keys", 'k', true, 'k'},   {"output", 'o', true, 'o'},   {"text", 0, false, text_option},
+        {"ans", 0, false, ans_option}, {"help", 'h', false, 'h'}, {"version", 'V', false, 'V'},
     };
+    prism::ParsedArguments parsed;
+    try {
+        parsed = prism::parse_options(options, {argv + 1, argv + argc});
+    } catch (const prism::CommandLineError& e) {
+        throw Failure{e.what(), usage_status};
+    }
     std::string script, output;
     bool text = false, ansi = false;
-    opterr = 0;
-    for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
+    for (const auto& [code, value] : parsed.options) {
         switch (code) {
-        case 'k': script += std::string(optarg) + " "; break;
-        case 'o': output = optarg; break;
+        case 'k': script += value + " "; break;
+        case 'o': output = value; break;
         case text_option: text = true; break;
         case ans_option: ansi = true; break;
         case 'h': std::cout << usage; return 0;
         case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
-        case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
-        default: throw Failure{std::string("unknown option ") + argv[optind - 1], usage_status};
+        default: break;
         }
     }
-    std::vector<std::string> files(argv + optind, argv + argc);
+    const std::vector<std::string>& files = parsed.operands;
     if (files.size() > 1) throw Failure{"one FILE at most", usage_status};
     if (output.empty()) throw Failure{"no output: give -o OUT", usage_status};
     if (text && ansi) throw Failure{"--text or --ans, not both", usage_status};
