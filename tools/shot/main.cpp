@@ -9,6 +9,7 @@
 
 #include "art/artsource.hpp"
 #include "console/printable_text.hpp"
+#include "console/screen_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
 #include "shell/option_parser.hpp"
@@ -93,7 +94,7 @@ int run(int argc, char** argv) {
     const prism::Model screen = prism::shot::run_headless(keys, files);
 
     if (text) {
-        write_text(output, prism::shot::screen_as_text(screen));
+        write_text(output, prism::screen_as_trimmed_text(screen.cells));
     } else if (ansi) {
         prism::art::ArtGrid grid;
         grid.width = prism::screen_columns;

@@ -6,7 +6,6 @@
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "console/headless_platform.hpp"
 #include "shell/run_program.hpp"
 
@@ -98,20 +97,6 @@ Model run_headless(const std::vector<std::string>& keys, const std::vector<std::
     // The model, not the last frame: what the program drew after its last
     // present (the credits before the end) is on the screen too.
     return model();
-}
-
-std::string screen_as_text(const Model& model) {
-    std::string text;
-    for (int row = 0; row < screen_rows; ++row) {
-        std::string line;
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = model.cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)];
-            append_utf8(line, character == 0 ? U' ' : cp437_to_unicode[character]);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + '\n';
-    }
-    return text;
 }
 
 }  // namespace prism::shot

@@ -27,7 +27,4 @@ std::vector<std::string> keys_of_script(std::string_view script);
 // or ends; gives the screen as last shown.
 Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files);
 
-// The screen as UTF-8 text, one line a row, trailing blanks cut.
-std::string screen_as_text(const Model& model);
-
 }  // namespace prism::shot

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/screen_text.hpp"
 #include "console/vga/canvas.hpp"
 
 namespace {
@@ -103,16 +103,9 @@ void WebPlatform::wait_for_restart(int status, const std::string& failure) {
 }
 
 std::string WebPlatform::screen_text() const {
-    std::string text;
     const Model* drawn = painter().drawn();
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = drawn ? drawn->cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)] : 0;
-            // An empty cell (byte 0) shows as a space.
-            append_utf8(text, character == 0 ? U' ' : cp437_to_unicode[character]);
-        }
-        if (row + 1 < screen_rows) text += '\n';
-    }
+    std::string text = screen_as_text(drawn ? drawn->cells : ScreenBuffer{});
+    text.pop_back();  // the page splits the rows at the newlines between them
     return text;
 }
 
