@@ -20,7 +20,7 @@ protected:
         model.cursor_visible = false;
     }
     void put(int row, int column, char character, std::uint8_t attribute) {
-        const auto at = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+        const auto at = cell_offset(row - 1, column - 1);
         model.cells[at] = static_cast<std::uint8_t>(character);
         model.cells[at + 1] = attribute;
     }
