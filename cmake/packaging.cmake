@@ -142,3 +142,24 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB;TGZ")
 include(CPack)
+
+# --- the tests of all this (tests/packaging) ---
+if(PRISM_TESTS)
+  set(program_arguments "")
+  foreach(program IN LISTS PRISM_PROGRAMS)
+    list(APPEND program_arguments "${program}=$<TARGET_FILE:${program}>")
+  endforeach()
+  set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
+  add_test(NAME packaging_package
+    COMMAND bash ${packaging_tests}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+  # cpack installs the whole build tree: alone, so that nothing is rebuilt
+  # or written under it meanwhile.
+  set_tests_properties(packaging_package PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+  add_test(NAME packaging_man_pages COMMAND bash ${packaging_tests}/man_test.sh ${packaged_dir}/man ${program_arguments})
+  add_test(NAME packaging_completion
+    COMMAND bash ${packaging_tests}/completion_test.sh ${packaged_dir}/prism.bash ${program_arguments})
+  if(TARGET prism-window)
+    add_test(NAME packaging_desktop
+      COMMAND bash ${packaging_tests}/desktop_test.sh ${packaged_dir} $<TARGET_FILE:prism-crunch>)
+  endif()
+endif()
