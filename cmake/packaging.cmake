@@ -51,11 +51,7 @@ file(CONFIGURE OUTPUT ${packaged_dir}/prism-mime.xml CONTENT [=[
 @mime_definitions@</mime-info>
 ]=] @ONLY)
 
-# --- the programs: prism-shot is installed too (the thumbnailer, the way to
-# script pictures); the others install themselves ---
-if(TARGET prism-shot)
-  install(TARGETS prism-shot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# --- the programs, which install themselves ---
 set(PRISM_PROGRAMS prism prism-crunch prism-mkdat prism-shot)
 if(TARGET prism-window)
   list(APPEND PRISM_PROGRAMS prism-window)
@@ -94,9 +90,7 @@ endforeach()
 if(TARGET prism-window)
   # The icon is the prism of the theme chooser (rows 12-23, columns 33-56:
   # 192x192 pixels), cut from the art as the viewer shows it and scaled to
-  # the usual sizes.
-  add_executable(prism-icon ${PROJECT_SOURCE_DIR}/tools/icon/main.cpp)
-  target_link_libraries(prism-icon PRIVATE prism_shot_lib)
+  # the usual sizes by prism-icon (tools/icon).
   set(icon_art ${PROJECT_SOURCE_DIR}/art/ThemeChooser.scr)
   set(icons "")
   foreach(size 16 22 24 32 48 64 128 192 256)
