@@ -58,7 +58,7 @@ if(TARGET prism-window)
 endif()
 
 # --- man pages: roff in docs/man, the version filled in, gzipped as Debian
-# wants them ---
+# wants them; and the changelog ---
 find_program(PRISM_GZIP gzip)
 set(man_pages "")
 foreach(program IN LISTS PRISM_PROGRAMS)
@@ -76,8 +76,16 @@ foreach(program IN LISTS PRISM_PROGRAMS)
     list(APPEND man_pages ${page})
   endif()
 endforeach()
-add_custom_target(prism_man_pages ALL DEPENDS ${man_pages})
+# The package's changelog, which Debian looks for beside its other papers.
+set(changelog ${packaged_dir}/changelog)
+configure_file(${packaging_dir}/changelog ${changelog} COPYONLY)
+if(PRISM_GZIP)
+  add_custom_command(OUTPUT ${changelog}.gz COMMAND ${PRISM_GZIP} -9nkf ${changelog} DEPENDS ${changelog} VERBATIM)
+  set(changelog ${changelog}.gz)
+endif()
+add_custom_target(prism_man_pages ALL DEPENDS ${man_pages} ${changelog})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # --- bash completion: one script for every program, under each one's name,
 # as bash-completion loads a command's completion by its name ---
@@ -117,6 +125,7 @@ set(CPACK_PACKAGE_VENDOR "Prism Magazine")
 set(CPACK_PACKAGE_CONTACT "The Prism staff <staff@prism.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "electronic magazine for the text-mode art scene")
 # The summary is the first line of the Debian description; this is the rest.
+# (No line may start with a dot: dpkg reads that as a control line.)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "One issue of Prism Magazine as a full-screen, keyboard-driven program made
 for the 80x25 VGA colour text screen: a scrolling intro of text-mode art,
 four menu looks, the issue's articles, poems and art-pack reviews in a text
@@ -124,10 +133,11 @@ reader, a rated gallery of ANSI art and the staff application forms.
 .
 prism runs it in any terminal (UTF-8 or raw code page 437, 16, 256 or
 24-bit colour, the palette where the terminal takes one); prism-window in a
-window with the VGA font, palette and blink. Both also show .ans, .bin and
-.scr art files full screen with their SAUCE records. prism-shot makes PNG,
-text or ANSI pictures of any screen headless; prism-crunch and prism-mkdat
-build an issue's screens and data file.")
+window with the VGA font, palette and blink. Both also show ANSI art, raw
+BinaryText screens and Prism's own screen text full screen, with their SAUCE
+records. prism-shot makes PNG, text or ANSI pictures of any screen without a
+display; prism-crunch and prism-mkdat build an issue's screens and data
+file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The dependencies are the packages of the libraries the programs link, as

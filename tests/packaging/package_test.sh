@@ -6,6 +6,7 @@
 # where they were unpacked, finding their data beside them.
 #   package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
+export LC_ALL=C  # one sort order for the lists compared
 build=$1 source=$2 version=$3
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
@@ -24,7 +25,7 @@ tarball="$work/packages/prism-$version-Linux.tar.gz"
 deb=${debs[0]}
 
 # --- what they hold ---
-grep -v '^#' "$here/manifest.txt" >"$work/expected"
+grep -v '^#' "$here/manifest.txt" | sort >"$work/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's#^\./##' | sort >"$work/deb-files"
 diff -u "$work/expected" "$work/deb-files" || fail "the .deb does not hold what manifest.txt lists (- expected, + found)"
 sed 's#^usr/##' "$work/expected" >"$work/expected-tar"
@@ -46,6 +47,7 @@ done <"$work/expected"
 [ "$(dpkg-deb -f "$deb" Package)" = prism ] || fail "the package is not called prism"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's version is '$(dpkg-deb -f "$deb" Version)', not $version"
 dpkg-deb -f "$deb" Description | grep -q "text-mode art" || fail "the .deb's description does not say what Prism is"
+! dpkg-deb -f "$deb" Description | grep -E '^ \..' || fail "a line of the .deb's description starts with a dot, which dpkg takes for a control line"
 depends=$(dpkg-deb -f "$deb" Depends)
 [ -n "$depends" ] || fail "the .deb has no dependencies"
 # The packages named, one a line (alternatives too), without versions.
