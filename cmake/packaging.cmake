@@ -159,7 +159,8 @@ if(PRISM_TESTS)
   # cpack installs the whole build tree: alone, so that nothing is rebuilt
   # or written under it meanwhile.
   set_tests_properties(packaging_package PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
-  add_test(NAME packaging_man_pages COMMAND bash ${packaging_tests}/man_test.sh ${packaged_dir}/man ${program_arguments})
+  add_test(NAME packaging_man_pages
+    COMMAND bash ${packaging_tests}/man_test.sh ${packaged_dir}/man ${PROJECT_SOURCE_DIR}/README.md ${program_arguments})
   add_test(NAME packaging_completion
     COMMAND bash ${packaging_tests}/completion_test.sh ${packaged_dir}/prism.bash ${program_arguments})
   if(TARGET prism-window)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The man pages as the build makes them: each renders through groff and man
-# without a warning, and each names every option its program's --help names,
-# and no option the program lacks.
-#   man_test.sh MAN_DIR prism=PATH prism-window=PATH ...
+# without a warning, names every option its program's --help names and no
+# option the program lacks, and gives the exit statuses the help gives. The
+# README's table of options names every option of prism and prism-window.
+#   man_test.sh MAN_DIR README prism=PATH prism-window=PATH ...
 set -uo pipefail
-pages=$1
-shift
+pages=$1 readme=$2
+shift 2
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -24,7 +25,8 @@ for pair in "$@"; do
     text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
     grep -q "^EXIT STATUS" <<<"$text" || fail "$program.1 has no EXIT STATUS section"
 
-    helped=$("$path" --help | long_options)
+    help=$("$path" --help)
+    helped=$(long_options <<<"$help")
     paged=$(long_options <<<"$text")
     for option in $helped; do
         grep -qxF -- "$option" <<<"$paged" || fail "$program --help names $option, which $program.1 does not"
@@ -35,6 +37,20 @@ for pair in "$@"; do
         "$path" "$option" --version >/dev/null 2>&1 || "$path" "$option" 16 --version >/dev/null 2>&1 ||
             fail "$program.1 names $option, which $program does not take"
     done
+    case $program in
+        prism | prism-window)
+            for option in $helped; do
+                grep -qE -- "\`$option(\`| )" "$readme" || fail "$program --help names $option, which the README's options do not"
+            done ;;
+    esac
+
+    # The statuses: the numbers after "Exit status:" in the help, and the
+    # entries of the page's EXIT STATUS section.
+    if grep -q "^Exit status:" <<<"$help"; then
+        said=$(sed -n '/^Exit status:/,/^$/p' <<<"$help" | grep -oE '\b[0-9]+\b' | sort -un | tr '\n' ' ')
+        listed=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$text" | grep -oE '^ {7}[0-9]+( |$)' | tr -d ' ' | sort -un | tr '\n' ' ')
+        [ "$said" = "$listed" ] || fail "$program --help gives the exit statuses $said, $program.1 gives $listed"
+    fi
 done
 
 if [ "$failures" -gt 0 ]; then
