@@ -84,4 +84,10 @@ cmp -s unpacked.png built.png || fail "the unpacked prism-shot draws $art otherw
 "$root/usr/bin/prism-shot" --keys "Space Space Enter Enter" --text -o - >menu.txt ||
     fail "the unpacked prism-shot cannot run the magazine from its packaged prism.dat"
 grep -q "Introduction" menu.txt || fail "the unpacked magazine does not reach its main menu: $(cat menu.txt)"
+# The tarball's tree runs wherever it is unpacked.
+mkdir "$work/anywhere"
+tar -xzf "$tarball" -C "$work/anywhere"
+"$work/anywhere/prism-$version-Linux/bin/prism-shot" --keys "Space Space Enter Enter" --text -o - >tar-menu.txt ||
+    fail "prism-shot from the tarball cannot run the magazine from the tarball's prism.dat"
+cmp -s menu.txt tar-menu.txt || fail "the tarball's magazine shows another main menu than the .deb's"
 echo "the .deb and the .tar.gz hold what they should, and their programs run"
