@@ -155,7 +155,8 @@ if(PRISM_TESTS)
   endforeach()
   set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME packaging_package
-    COMMAND bash ${packaging_tests}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+    COMMAND bash ${packaging_tests}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION}
+            ${CMAKE_CPACK_COMMAND})
   # cpack installs the whole build tree: alone, so that nothing is rebuilt
   # or written under it meanwhile.
   set_tests_properties(packaging_package PROPERTIES TIMEOUT 300 RUN_SERIAL ON)

@@ -4,10 +4,10 @@
 # .deb must carry the program's version and depend on the package of every
 # library its programs link; and the programs unpacked from it must run from
 # where they were unpacked, finding their data beside them.
-#   package_test.sh BUILD_DIR SOURCE_DIR VERSION
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION [CPACK]
 set -euo pipefail
 export LC_ALL=C  # one sort order for the lists compared
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 cpack=${4:-cpack}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 
-cpack -G "DEB;TGZ" --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
+"$cpack" -G "DEB;TGZ" --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack did not make the packages"; }
 debs=("$work"/packages/prism_"$version"_*.deb)
 tarball="$work/packages/prism-$version-Linux.tar.gz"
