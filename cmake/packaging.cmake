@@ -9,7 +9,8 @@
 # The bash completion offers files of every extension here; the desktop entry
 # and the MIME definitions take the types that have a MIME type. A type with a
 # description is ours to define (shared-mime-info does not know it); one
-# without is the system's, which we only name. An extension left without a
+# without is the system's (.nfo's text/x-nfo), to which we add only the
+# extension's glob. A new art type is one more line. An extension left without a
 # MIME type is completed but not claimed on the desktop: ".bin" names too
 # many other things to call every such file art.
 set(PRISM_ART_TYPES
