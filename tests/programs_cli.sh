@@ -53,6 +53,8 @@ prism-crunch|--bogus crunch ice.ans|2|err|prism-crunch: unknown option --bogus
 prism-crunch|crunch ice.ans -o|2|err|prism-crunch: -o needs a value
 prism-crunch|cpp --empty-on-error=yes ice.ans|2|err|--empty-on-error takes no value
 prism-crunch|ice.ans|2|err|unknown command 'ice.ans'
+prism-crunch|frobnicate x.scr|2|err|unknown command 'frobnicate'
+prism-crunch|check missing.scr|1|out|missing.scr
 prism-mkdat|--version|0|out|^prism-mkdat [0-9]
 prism-mkdat|--help|0|out|usage: prism-mkdat
 prism-mkdat|--bogus|2|err|prism-mkdat: unknown option --bogus
@@ -64,6 +66,22 @@ prism-mkdat|--check missing.dat|1|err|cannot open missing.dat
 prism-shot|--bogus|2|err|prism-shot: unknown option --bogus
 prism-shot|-o|2|err|prism-shot: -o needs a value
 CASES
+
+# Copied where no prism.dat is (not here, not beside it, not in
+# ../share/prism), the magazine cannot start: status 2, before any terminal
+# or window is asked for.
+mkdir -p alone/bin
+for program in prism prism-window; do
+  [ -x "$bin/$program" ] || continue
+  cp "$bin/$program" alone/bin/
+  (cd alone && setsid -w env -u DISPLAY -u WAYLAND_DISPLAY bin/$program </dev/null >../out 2>../err)
+  got=$?
+  if [ "$got" -ne 2 ] || ! grep -q "cannot find the issue's data file prism.dat" err; then
+    echo "FAIL: $program without prism.dat: status $got (wanted 2)"
+    echo "--- stderr"; cat err
+    failed=1
+  fi
+done
 
 # Whatever a message quotes from outside, no control byte reaches stderr.
 esc=$(printf '\033')

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
@@ -93,7 +92,7 @@ Model run_headless(const std::vector<std::string>& keys, const std::vector<std::
     // Waiting for the next key, the screen is as the script left it; after
     // the exit box, the credits are on it.
     const ProgramEnd end = run_program(headless, what);
-    if (!end.failure.empty()) throw std::runtime_error(end.failure);
+    if (!end.failure.empty()) throw end;
     // The model, not the last frame: what the program drew after its last
     // present (the credits before the end) is on the screen too.
     return model();
