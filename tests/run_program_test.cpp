@@ -16,23 +16,12 @@ using namespace std::string_literals;
 
 // Each run inside a fresh current folder, where the program looks for
 // prism.dat first.
-class RunProgram : public testing::ScreenTest {
+class RunProgram : public testing::FreshFolderTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        ScreenTest::TearDown();
-    }
     static void write_data_file() {
         const auto bytes = testing::labelled_data_file();
         std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    testing::TemporaryFolder folder;
-    std::filesystem::path previous;
 };
 
 // The intro's keys (its first is dropped, the second stops the scroll, F1
