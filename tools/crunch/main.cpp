@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/printable_text.hpp"
 #include "console/safe_files.hpp"
 #include "prism_version.hpp"
