@@ -59,11 +59,6 @@ void claim_number(int file_number) {
     if (open_files().contains(file_number)) throw ConsoleFailure("File already open");
 }
 
-}  // namespace
-
-
-namespace {
-
 long long modified_ns(const struct stat& info) {
     return static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec;
 }
