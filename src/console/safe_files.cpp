@@ -107,7 +107,10 @@ void write_all(int descriptor, std::string_view bytes) {
 std::string read_plain_file(const std::filesystem::path& path, std::uintmax_t limit) {
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (!file) throw InputRefused(std::string("cannot open the file: ") + std::generic_category().message(errno));
+    if (!file) {
+        const auto system_text = std::generic_category().message(errno);
+        throw InputRefused("cannot open the file: " + system_text, system_text);
+    }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throw InputRefused("cannot look at the file");
     if (!S_ISREG(info.st_mode)) throw InputRefused("not a plain file: " + std::string(describe(standing_of(info))));

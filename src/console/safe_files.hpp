@@ -55,11 +55,17 @@ int create_new(int folder, const std::string& name, Descriptor& created);
 
 void write_all(int descriptor, std::string_view bytes);  // std::system_error on failure
 
-// An input that is no plain file, or larger than its caller takes; what()
-// says why, without the path.
+// An input that cannot be opened, is no plain file, or is larger than its
+// caller takes; what() says why, without the path. When the file could not
+// even be opened, opening_failure() is the system's word for why.
 class InputRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit InputRefused(const std::string& why, std::string opening_failure = {})
+        : std::runtime_error(why), opening_failure_(std::move(opening_failure)) {}
+    const std::string& opening_failure() const { return opening_failure_; }
+
+private:
+    std::string opening_failure_;
 };
 
 // The whole of a plain file of at most `limit` bytes. Opening never waits

@@ -66,7 +66,9 @@ int check(const std::string& file, bool strict) {
     try {
         read = prism::files::read_plain_file(file, checked_file_limit);
     } catch (const prism::files::InputRefused& refused) {
-        std::cerr << "prism-mkdat: " << prism::printable_message(file + ": " + refused.what()) << "\n";
+        const std::string message = refused.opening_failure().empty() ? file + ": " + refused.what()
+                                                                       : "cannot open " + file + ": " + refused.opening_failure();
+        std::cerr << "prism-mkdat: " << prism::printable_message(message) << "\n";
         return 1;
     }
     const std::vector<std::uint8_t> bytes(read.begin(), read.end());
