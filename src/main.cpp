@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "applications/application_form.hpp"
 #include "console/console.hpp"
 #include "console/printable_text.hpp"
 #include "console/terminal/screen_dump.hpp"
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
     terminal.reset();  // hands the terminal back as it was
     if (end.credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
     if (!end.failure.empty()) std::cerr << "prism: " << printable_message(end.failure) << "\n";
+    for (const auto& note : unfinished_application_notes()) std::cerr << "prism: " << printable_message(note) << "\n";
     return end.status;
 }

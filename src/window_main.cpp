@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "applications/application_form.hpp"
 #include "console/console.hpp"
 #include "console/printable_text.hpp"
 #include "console/window/window_platform.hpp"
@@ -57,5 +58,7 @@ int main(int argc, char** argv) {
         std::cerr << program_name(program) << ": " << printable_message(end.failure) << "\n";
         WindowPlatform::show_failure(setup.title, end.failure);
     }
+    for (const auto& note : unfinished_application_notes())
+        std::cerr << program_name(program) << ": " << printable_message(note) << "\n";
     return end.status;
 }

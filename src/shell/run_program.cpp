@@ -9,7 +9,7 @@ namespace prism {
 WhatToShow what_to_show(const std::vector<std::string>& file_names) {
     WhatToShow what;
     for (const auto& name : file_names) what.files.push_back(load_art_file(name));
-    if (what.files.empty()) (void)find_data_file();
+    if (what.files.empty()) open_data_file();
     return what;
 }
 

@@ -17,9 +17,10 @@ struct WhatToShow {
     std::vector<ArtFile> files;  // none: the magazine
 };
 
-// Loads the files named (none: checks that the data file is there),
-// before any platform takes the screen, so that a fault reads plainly.
-// Throws art::ArtError or DataFileMissing.
+// Loads the files named (none: opens the data file, which the
+// magazine then reads through), before any platform takes the screen, so
+// that a fault reads plainly. Throws art::ArtError, DataFileMissing or
+// ConsoleFailure.
 WhatToShow what_to_show(const std::vector<std::string>& file_names);
 
 // Runs `what` on `platform` until it ends, and closes the files it left
