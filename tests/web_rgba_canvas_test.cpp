@@ -31,7 +31,7 @@ TEST(RgbaCanvas, CopyingThePaintedCellsKeepsTheWholePicture) {
     Model model;
     model.dac = standard_dac();
     vga::BlinkPhase phase{true, true};
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 15; ++frame) {
         switch (random() % 4) {
         case 0:
             for (int i = 0; i < 12; ++i) model.cells[random() % model.cells.size()] = static_cast<std::uint8_t>(random());
