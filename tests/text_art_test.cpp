@@ -100,7 +100,7 @@ TEST(TextArtSauce, SizesThatCannotBeRightAreIgnoredAndSaid) {
         {"a width of thousands for a small ANSI", row80 + "\r\n" + sauce(8272), 80, true},
         {"a wide ANSI that the bytes can fill", std::string(300, 'x') + sauce(160), 160, false},
         {"no width: 80", "Hi" + sauce(0), 80, false},
-        {"a width past the most a stream may have", std::string(5000, 'x') + sauce(4000), 80, true},
+        {"a width past the most a stream may have", std::string(5000, 'x') + sauce(1001), 80, true},
         {"BinaryText width from its file type", std::string(4 * 202, '\x07') + sauce(0, 0, 5, 101), 202, false},
         {"BinaryText wider than its bytes: guessed", std::string(40, '\x07') + sauce(0, 0, 5, 200), 80, true},
     };

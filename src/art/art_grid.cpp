@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "art/artsource.hpp"
+#include "art/text_art.hpp"
 
 namespace prism::art {
 
@@ -68,18 +69,31 @@ std::string read_art_file(const std::filesystem::path& path) {
     return bytes;
 }
 
+ArtGrid grid_of(const TextArt& art, const std::string& file) {
+    if (art.width > screen_columns)
+        throw ArtError(file, 0, 0, "the art is " + std::to_string(art.width) + " columns wide; this place takes at most 80");
+    ArtGrid grid;
+    grid.source = file;
+    grid.name = std::filesystem::path(file).stem().string();
+    grid.width = art.width;
+    grid.ice_colours = art.ice_colours;
+    grid.ensure_rows(art.height(), RowOrigin{file, 0, 1});
+    for (int r = 0; r < art.height(); ++r)
+        for (int c = 0; c < art.width; ++c) grid.cell(r, c) = ArtCell{art.character(r, c), art.attribute(r, c), true};
+    return grid;
+}
+
 ArtGrid load_art(const std::filesystem::path& path) {
     const std::string file = path.string();
     const std::string text = read_art_file(path);
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-
-    const std::string extension = lower_case(path.extension().string());
-    if (extension == ".scr") {
-        return parse_scr(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    if (lower_case(path.extension().string()) == ".scr") return parse_scr(text, path);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    // Whatever the name, the bytes say what the file is.
+    switch (detect_format(bytes, file)) {
+    case ArtFormat::ansi: return import_ans(bytes, file);
+    case ArtFormat::binary_text: return import_bin(bytes, file);
+    default: return grid_of(read_text_art(bytes, ReadOptions{0, file}), file);
     }
-    if (extension == ".ans") return import_ans(bytes, file);
-    if (extension == ".bin") return import_bin(bytes, file);
-    throw ArtError(file, 0, 0, "unknown kind of art (expected .scr, .ans or .bin)");
 }
 
 }  // namespace prism::art

@@ -77,12 +77,17 @@ private:
 
 // --- loading ---
 
-// Dispatches on the extension: .scr, .ans or .bin.
 // The whole of an art file; an ArtError when it is missing, is not a plain
 // file (a folder, a device) or cannot be read.
 std::string read_art_file(const std::filesystem::path& path);
 
+// A .scr file by its name; any other by its bytes (art/text_art.hpp).
 ArtGrid load_art(const std::filesystem::path& path);
+
+// A piece read by the scene-format readers (art/text_art.hpp) as a grid of
+// written cells; art wider than 80 columns is refused.
+struct TextArt;
+ArtGrid grid_of(const TextArt& art, const std::string& file);
 
 // Screen text (docs/screen-format.md). `path` names the file in messages and
 // is where `crop` looks for its source.

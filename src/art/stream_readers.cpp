@@ -20,9 +20,7 @@ std::string size_text(std::size_t bytes) {
 int stream_width(const std::optional<SauceFacts>& sauce, std::size_t content_size, std::vector<std::string>& notes) {
     if (!sauce || sauce->data_type != sauce_character || sauce->tinfo1 == 0) return screen_columns;
     const int width = sauce->tinfo1;
-    // A row of the width needs at least a byte of the art to be drawn.
-    if (width <= most_stream_columns && static_cast<std::size_t>(width) <= std::max<std::size_t>(screen_columns, content_size))
-        return width;
+    if (width <= most_stream_columns) return width;
     notes.push_back("SAUCE says " + std::to_string(width) + " columns, which cannot be right for " + size_text(content_size) +
                     " of art: shown at 80");
     return screen_columns;

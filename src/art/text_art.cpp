@@ -90,7 +90,7 @@ std::string_view format_name(ArtFormat format) {
 }
 
 Rgb rgb_of_text_colour(int colour) {
-    const DacEntry entry = standard_text_colours[static_cast<std::size_t>(colour & 15)];
+    const DacEntry entry = colour_at_level(colour & 15, palette_levels);
     return {widen_dac_level(entry.red), widen_dac_level(entry.green), widen_dac_level(entry.blue)};
 }
 

@@ -36,11 +36,7 @@ struct Rgb {
     std::uint8_t red = 0, green = 0, blue = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
-// The sixteen text colours of the standard VGA palette, as DAC levels.
-inline constexpr std::array<DacEntry, 16> standard_text_colours = {{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-}};
+// A text colour of the standard VGA palette.
 Rgb rgb_of_text_colour(int colour);
 // The nearest of the sixteen standard text colours.
 int nearest_text_colour(Rgb colour);

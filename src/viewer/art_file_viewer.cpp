@@ -9,6 +9,7 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
+#include "console/vga/vga.hpp"
 #include "screen/effects.hpp"
 
 namespace prism {
@@ -30,6 +31,7 @@ constexpr char rule = '\xC4';
 
 constexpr std::string_view keys_lines[] = {
     "Up/Down a row, PgUp/PgDn a screen, Home/End the top or the end",
+    "Left/Right a column, with Ctrl or Shift a screen",
     "Enter or Space: the next file   Esc: leave   F1 or Tab: this box",
 };
 
@@ -53,18 +55,33 @@ std::string fitted(std::string_view text, std::size_t width) {
 
 enum class Leaving { next_file, all };
 
+// What F1 says of the cell the art asked for.
+std::string font_asked(const art::TextArt& art) {
+    std::string text;
+    if (!art.font_name.empty()) text = art.font_name;
+    if (art.letter_spacing == art::LetterSpacing::nine_pixels) text += text.empty() ? "9-pixel letters" : ", 9 pixels wide";
+    if (art.letter_spacing == art::LetterSpacing::eight_pixels) text += text.empty() ? "8-pixel letters" : ", 8 pixels wide";
+    if (art.aspect_ratio == art::AspectRatio::legacy) text += text.empty() ? "the card's tall pixels" : ", tall pixels";
+    if (art.aspect_ratio == art::AspectRatio::square) text += text.empty() ? "square pixels" : ", square pixels";
+    if (art.font) text += (text.empty() ? "" : ", ") + std::string("its own 8x") + std::to_string(art.font->height) + " font";
+    return text;
+}
+
 class FileViewer {
 public:
-    FileViewer(const ArtFile& file, int number, int count) : file_(file), number_(number), count_(count) {}
+    FileViewer(const ArtFile& file, int number, int count) : file_(file), art_(file.art), number_(number), count_(count) {}
 
     Leaving run() {
-        set_ice_colours(file_.ice_colours);
+        set_ice_colours(art_.ice_colours);
+        set_palette();
         locate(keep, keep, 0);
         draw();
         for (;;) {
             const auto key = next_key();
-            if (key == key::escape) return Leaving::all;
-            if (key == key::enter || key == key::space) return Leaving::next_file;
+            if (key == key::escape || key == key::enter || key == key::space) {
+                model().dac = standard_dac();
+                return key == key::escape ? Leaving::all : Leaving::next_file;
+            }
             if (key == key::f1 || key == key::tab) {
                 show_record();
                 next_key();
@@ -76,13 +93,26 @@ public:
     }
 
 private:
-    int row_count() const { return static_cast<int>(file_.rows.size()); }
+    int row_count() const { return art_.height(); }
     int last_top() const { return std::max(0, row_count() - screen_rows); }
+    int last_left() const { return std::max(0, art_.width - screen_columns); }
+
+    // A file's own colours go into the DAC entries its text colours use.
+    void set_palette() {
+        model().dac = standard_dac();
+        if (!art_.palette) return;
+        for (std::size_t colour = 0; colour < art_.palette->size(); ++colour)
+            model().dac[static_cast<std::size_t>(dac_entry_of_colour[colour])] = (*art_.palette)[colour];
+    }
 
     void put_row(int screen_row) {
         const int row = top_ + screen_row - 1;
-        static const art::ScreenRow blank = blank_row();
-        const auto& cells = row < row_count() ? file_.rows[static_cast<std::size_t>(row)] : blank;
+        art::ScreenRow cells = blank_row();
+        if (row < row_count())
+            for (int c = 0; c < screen_columns && left_ + c < art_.width; ++c) {
+                cells[static_cast<std::size_t>(2 * c)] = art_.character(row, left_ + c);
+                cells[static_cast<std::size_t>(2 * c + 1)] = art_.attribute(row, left_ + c);
+            }
         copy_row({reinterpret_cast<const char*>(cells.data()), cells.size()}, (screen_row - 1) * row_bytes);
     }
 
@@ -91,22 +121,30 @@ private:
     }
 
     void move(std::string_view key) {
-        int top = top_;
+        int top = top_, left = left_;
         if (key == key::down) top = top_ + 1;
         else if (key == key::up) top = top_ - 1;
         else if (key == key::page_down) top = top_ + screen_rows;
         else if (key == key::page_up) top = top_ - screen_rows;
         else if (key == key::home) top = 0;
         else if (key == key::end) top = last_top();
+        else if (key == key::left) left = left_ - 1;
+        else if (key == key::right) left = left_ + 1;
+        // Keys come upper-cased in both bytes, and Ctrl's scan codes are
+        // letters ('s', 't'), so they are compared upper-cased too.
+        else if (key == upper_case(key::ctrl_left)) left = left_ - screen_columns;
+        else if (key == upper_case(key::ctrl_right)) left = left_ + screen_columns;
         top = std::clamp(top, 0, last_top());
-        if (top == top_) return;
-        if (top == top_ + 1) {
+        left = std::clamp(left, 0, last_left());
+        if (top == top_ && left == left_) return;
+        if (top == top_ + 1 && left == left_) {
             // One row on: the screen scrolls and only the new row is drawn.
             scroll_screen_up();
             top_ = top;
             put_row(screen_rows);
         } else {
             top_ = top;
+            left_ = left;
             draw();
         }
     }
@@ -156,7 +194,8 @@ private:
             comments = file_.sauce->comments;
             if (static_cast<int>(comments.size()) > most_comment_lines) comments.resize(most_comment_lines);
         }
-        const int inner_rows = (file_.sauce ? static_cast<int>(fields.size() + comments.size()) : 1) + 1 + 1 +
+        const int inner_rows = (file_.sauce ? static_cast<int>(fields.size() + comments.size()) : 1) +
+                               static_cast<int>(facts().size()) + 1 +
                                static_cast<int>(std::size(keys_lines)) + 1;
         int row = (screen_rows - inner_rows - 2) / 2 + 1;
         border(row++, top_left, top_right, file_.name);
@@ -166,33 +205,82 @@ private:
         } else {
             box_line(row++, "No SAUCE record in this file.");
         }
-        std::string about = "File " + std::to_string(number_) + " of " + std::to_string(count_) + ", " +
-                            std::to_string(row_count()) + (row_count() == 1 ? " row" : " rows");
-        if (file_.ice_colours) about += ", iCE colours";
-        box_line(row++, about, label_foreground);
+        for (const auto& line : facts()) box_line(row++, line, label_foreground);
         box_line(row++, std::string(box_inner_width - 2, rule));
         for (const auto line : keys_lines) box_line(row++, line);
         box_line(row++, "");
         border(row, bottom_left, bottom_right);
     }
 
+    // The lines about the file itself: which file, its format and size, what
+    // was odd about it, the font it asked for.
+    std::vector<std::string> facts() const {
+        std::string about = "File " + std::to_string(number_) + " of " + std::to_string(count_) + ": " +
+                            std::string(art::format_name(art_.format)) + ", " + std::to_string(art_.width) + " x " +
+                            std::to_string(row_count()) + (row_count() == 1 ? " row" : " rows");
+        if (art_.ice_colours) about += ", iCE colours";
+        std::vector<std::string> lines{about};
+        if (art_.width > screen_columns) lines.push_back("Wider than the screen: Left/Right pan, Ctrl or Shift a screen");
+        if (const std::string font = font_asked(art_); !font.empty()) lines.push_back("Asks for " + font);
+        for (const auto& note : art_.notes) {
+            std::string line = note;
+            line[0] = static_cast<char>(line[0] >= 'a' && line[0] <= 'z' ? line[0] - 32 : line[0]);
+            lines.push_back(line);
+            if (lines.size() >= 5) break;
+        }
+        return lines;
+    }
+
     const ArtFile& file_;
+    const art::TextArt& art_;
     int number_, count_;
-    int top_ = 0;
+    int top_ = 0, left_ = 0;
 };
 
 }  // namespace
 
-ArtFile load_art_file(const std::filesystem::path& path) {
+namespace {
+
+// Our own screen text: a grid with its place on the screen, its cells
+// taken over into the compact piece.
+art::TextArt piece_of_screen_text(const std::string& text, const std::filesystem::path& path) {
+    const art::ArtGrid grid = art::parse_scr(text, path);
+    art::TextArt piece;
+    piece.ice_colours = grid.ice_colours;
+    const int top = grid.is_screen ? grid.at_row - 1 : 0;
+    const int left = grid.is_screen ? grid.at_column - 1 : 0;
+    piece.width = std::max(screen_columns, left + grid.width);
+    piece.cells.reserve(2 * static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(top + grid.height()));
+    for (int r = 0; r < top + grid.height(); ++r)
+        for (int c = 0; c < piece.width; ++c) {
+            const int gr = r - top, gc = c - left;
+            const bool inside = gr >= 0 && gc >= 0 && gc < grid.width && grid.cell(gr, gc).written;
+            piece.cells.push_back(inside ? grid.cell(gr, gc).character : ' ');
+            piece.cells.push_back(inside ? grid.cell(gr, gc).attribute : 0);
+        }
+    return piece;
+}
+
+std::string lower_extension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+}  // namespace
+
+ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& options) {
     ArtFile file;
     file.name = path.string();
-    const std::string bytes = art::read_art_file(path);
-    const art::ArtGrid grid = art::load_art(path);
-    file.ice_colours = grid.ice_colours;
-    if (grid.is_screen) file.rows.assign(static_cast<std::size_t>(grid.at_row - 1), blank_row());
-    for (const auto& row : art::to_screen_rows(grid)) file.rows.push_back(row);
+    std::string bytes = art::read_art_file(path);
+    if (lower_extension(path) == ".scr") {
+        file.art = piece_of_screen_text(bytes, path);
+        return file;
+    }
     const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!grid.is_screen) file.sauce = art::read_sauce(raw);
+    file.sauce = art::read_sauce(raw);
+    file.art = art::read_text_art(raw, art::ReadOptions{options.columns, file.name});
     return file;
 }
 
