@@ -4,6 +4,7 @@
 // window's font and palette, as UTF-8 text, or as ANSI art with SAUCE.
 #include <getopt.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,13 +15,17 @@
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
 #include "shot/shot.hpp"
+#include "shot/whole_picture.hpp"
+#include "viewer/art_file_viewer.hpp"
 
 namespace {
 
 constexpr const char* usage = R"(usage: prism-shot [--keys "KEY ..."] [--text | --ans] [FILE] -o OUT
+       prism-shot --whole [--columns N] FILE -o OUT.png
 Runs the magazine headless (it needs prism.dat, found as prism finds it),
-or shows FILE (.ans, .bin or .scr art) in the viewer, presses the keys of
-the script, and writes the screen it is left on.
+or shows FILE (any art the viewer reads) in the viewer, presses the keys of
+the script, and writes the screen it is left on. With --whole it draws
+every row and column of FILE into one PNG instead.
 
   -k, --keys SCRIPT   keys by name, separated by spaces: Enter Esc Space Tab
                       Backspace Up Down Left Right Home End PgUp PgDn
@@ -28,16 +33,20 @@ the script, and writes the screen it is left on.
   -o, --output OUT    the file to write ("-" with --text or --ans: stdout)
       --text          the screen as UTF-8 text instead of a PNG
       --ans           the screen as ANSI art with a SAUCE record
+      --whole         the whole piece: 8x16 cells (9x16 when the art asks for
+                      9-pixel letters, its own font's height when it has one)
+      --columns N     the width of a .bin file that does not say its own
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 The PNG is 640x400: the window's 8x16 font and the palette of the moment.
   prism-shot --keys "Space Down Down Down Enter" -o menu.png
   prism-shot piece.ans --keys "PgDn" -o piece.png
+  prism-shot --whole wide.xb -o wide.png
 )";
 
 constexpr int usage_status = 2;
-enum Option : int { text_option = 1000, ans_option };
+enum Option : int { text_option = 1000, ans_option, whole_option, columns_option };
 
 struct Failure {
     std::string message;
@@ -59,11 +68,13 @@ int run(int argc, char** argv) {
     static const option options[] = {
         {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
         {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
+        {"whole", no_argument, nullptr, whole_option}, {"columns", required_argument, nullptr, columns_option},
         {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     std::string script, output;
-    bool text = false, ansi = false;
+    bool text = false, ansi = false, whole = false;
+    int columns = 0;
     opterr = 0;
     for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
         switch (code) {
@@ -71,6 +82,15 @@ int run(int argc, char** argv) {
         case 'o': output = optarg; break;
         case text_option: text = true; break;
         case ans_option: ansi = true; break;
+        case whole_option: whole = true; break;
+        case columns_option: {
+            char* end = nullptr;
+            const long value = std::strtol(optarg, &end, 10);
+            if (*optarg == '\0' || *end != '\0' || value < 1 || value > 65535)
+                throw Failure{std::string("--columns takes a whole number from 1 to 65535, not '") + optarg + "'", usage_status};
+            columns = static_cast<int>(value);
+            break;
+        }
         case 'h': std::cout << usage; return 0;
         case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
         case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
@@ -82,6 +102,18 @@ int run(int argc, char** argv) {
     if (output.empty()) throw Failure{"no output: give -o OUT", usage_status};
     if (text && ansi) throw Failure{"--text or --ans, not both", usage_status};
     if (output == "-" && !text && !ansi) throw Failure{"a PNG goes to a file, not stdout", usage_status};
+    if (whole) {
+        if (files.size() != 1) throw Failure{"--whole draws one FILE", usage_status};
+        if (text || ansi || !script.empty()) throw Failure{"--whole takes no --keys, --text or --ans", usage_status};
+        try {
+            prism::shot::write_whole_picture(output, prism::load_art_file(files[0], prism::ArtFileOptions{columns}).art);
+        } catch (const prism::art::ArtError& e) {
+            throw Failure{e.what(), 1};
+        } catch (const prism::vga::PngError& e) {
+            throw Failure{e.what(), 1};
+        }
+        return 0;
+    }
 
     std::vector<std::string> keys;
     try {
