@@ -136,8 +136,7 @@ void AnsiStream::pcboard(std::uint8_t b) {
         return;
     }
     if (clear_so_far && n == clear.size()) {
-        erase_rows(0, art_.height() - 1);
-        row_ = column_ = 0;
+        clear_screen();
         state_ = State::text;
         return;
     }
@@ -262,6 +261,20 @@ void AnsiStream::erase(int row, int first, int last) {
     if (last >= written - 1) written = std::min<std::uint16_t>(written, static_cast<std::uint16_t>(first));
 }
 
+// ANSI.SYS clears the screen and homes the cursor. A piece drawn as a
+// whole is what was drawn after its last clear, as the reference renderer
+// has it; a screen (an ANSImation) keeps its rows, blank.
+void AnsiStream::clear_screen() {
+    row_ = column_ = 0;
+    if (setup_.screen_rows > 0) {
+        erase_rows(0, art_.height() - 1);
+        return;
+    }
+    art_.cells.clear();
+    written_.clear();
+    art_.true_colour_of_cell.clear();
+}
+
 void AnsiStream::erase_rows(int first, int last) {
     for (int r = std::max(first, 0); r <= std::min(last, art_.height() - 1); ++r) erase(r, 0, art_.width - 1);
 }
@@ -299,9 +312,7 @@ void AnsiStream::act(std::uint8_t final_byte) {
     case 'J': {
         const int mode = count_ > 0 ? parameters_[0] : 0;
         if (mode == 2) {
-            // ANSI.SYS clears the screen and homes the cursor.
-            erase_rows(0, art_.height() - 1);
-            row_ = column_ = 0;
+            clear_screen();
         } else if (mode == 0) {
             erase(row_, column_, art_.width - 1);
             erase_rows(row_ + 1, art_.height() - 1);

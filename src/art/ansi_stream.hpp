@@ -75,6 +75,7 @@ private:
     bool reach_row(int row);
     void erase(int row, int first, int last);
     void erase_rows(int first, int last);
+    void clear_screen();
     void scroll_up();
     void act(std::uint8_t final_byte);
     void private_mode(std::uint8_t final_byte);

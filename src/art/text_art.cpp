@@ -164,6 +164,8 @@ ArtFormat detect_format(std::span<const std::uint8_t> bytes, std::string_view na
     const auto sauce = sauce_facts(bytes);
     const auto art = art_part(bytes, sauce);
     const std::string extension = extension_of(name);
+    // Artworx has no signature of its own, and its SAUCE records often call it text.
+    if (extension == "adf" && looks_like_artworx(art)) return ArtFormat::artworx;
     if (sauce && sauce->data_type == sauce_binary_text) return ArtFormat::binary_text;
     if (sauce && sauce->data_type == sauce_character) {
         if (sauce->file_type == character_pcboard) return ArtFormat::pcboard;
