@@ -54,6 +54,8 @@ AnsiStream::AnsiStream(const StreamSetup& setup) : setup_(setup) {
     art_.width = setup_.width;
     art_.ice_colours = setup.ice_colours;
     art_.format = setup.pcboard ? ArtFormat::pcboard : ArtFormat::ansi;
+    if (setup_.reserve_rows > 0 && !setup_.measure_only)
+        art_.cells.reserve(2 * static_cast<std::size_t>(std::min(setup_.reserve_rows, max_rows())) * static_cast<std::size_t>(art_.width));
     if (setup_.screen_rows > 0) {
         setup_.screen_rows = std::min(setup_.screen_rows, max_rows());
         reach_row(setup_.screen_rows - 1);
@@ -182,8 +184,10 @@ bool AnsiStream::reach_row(int row) {
         cut_ = true;
         return false;
     }
-    const int rows = art_.height();
-    if (row < rows) return true;
+    if (row < rows_) return true;
+    rows_ = row + 1;
+    most_rows_ = std::max(most_rows_, rows_);
+    if (setup_.measure_only) return true;
     const std::size_t cells = static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(art_.width);
     std::size_t bytes = art_.cells.size();
     art_.cells.resize(cells * 2);
@@ -194,6 +198,7 @@ bool AnsiStream::reach_row(int row) {
 }
 
 void AnsiStream::scroll_up() {
+    if (setup_.measure_only) return;
     const std::size_t row_bytes_here = 2 * static_cast<std::size_t>(art_.width);
     std::copy(art_.cells.begin() + static_cast<std::ptrdiff_t>(row_bytes_here), art_.cells.end(), art_.cells.begin());
     for (std::size_t at = art_.cells.size() - row_bytes_here; at < art_.cells.size(); at += 2) {
@@ -235,6 +240,10 @@ std::uint16_t AnsiStream::true_colour_index() {
 void AnsiStream::put(std::uint8_t character) {
     if (column_ >= art_.width) next_row();
     if (!reach_row(row_)) return;
+    if (setup_.measure_only) {
+        if (++column_ == art_.width) next_row();
+        return;
+    }
     const std::size_t cell = static_cast<std::size_t>(row_) * static_cast<std::size_t>(art_.width) + static_cast<std::size_t>(column_);
     art_.cells[2 * cell] = character;
     art_.cells[2 * cell + 1] = pen_.attribute();
@@ -247,7 +256,7 @@ void AnsiStream::put(std::uint8_t character) {
 }
 
 void AnsiStream::erase(int row, int first, int last) {
-    if (row < 0 || row >= art_.height()) return;
+    if (setup_.measure_only || row < 0 || row >= art_.height()) return;
     first = std::max(first, 0);
     last = std::min(last, art_.width - 1);
     if (first > last) return;
@@ -270,6 +279,7 @@ void AnsiStream::clear_screen() {
         erase_rows(0, art_.height() - 1);
         return;
     }
+    rows_ = 0;
     art_.cells.clear();
     written_.clear();
     art_.true_colour_of_cell.clear();
@@ -404,7 +414,8 @@ void AnsiStream::select_graphic_rendition() {
 }
 
 TextArt AnsiStream::finish() {
-    art_.cells.shrink_to_fit();
+    // Memory left over from growing is given back when it is worth a copy.
+    if (art_.cells.capacity() > art_.cells.size() + art_.cells.size() / 8) art_.cells.shrink_to_fit();
     art_.true_colour_of_cell.shrink_to_fit();
     if (cut_)
         art_.notes.push_back("the art goes on below row " + std::to_string(max_rows()) + ": it is cut there");

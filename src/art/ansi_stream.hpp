@@ -26,6 +26,10 @@ struct StreamSetup {
     // The most cells the canvas may hold; a cursor sent further down than
     // this allows stops at the last row it may have.
     std::size_t cell_budget = std::size_t{1} << 26;
+    // Only find how many rows the art reaches, drawing nothing: a first pass
+    // so that the drawing pass can take its memory in one piece.
+    bool measure_only = false;
+    int reserve_rows = 0;  // rows to take memory for at once
 };
 
 // The width SAUCE gives a stream of `content_size` bytes, 80 when it gives
@@ -53,6 +57,8 @@ public:
     bool ice_colours() const { return art_.ice_colours; }
     // The canvas was cut at its cell budget.
     bool cut() const { return cut_; }
+    // The most rows the canvas had at any time (measured or drawn).
+    int most_rows() const { return most_rows_; }
 
     // The finished piece; the stream is spent.
     TextArt finish();
@@ -91,6 +97,7 @@ private:
     bool ended_ = false, cut_ = false;
     Pen pen_;
     int row_ = 0, column_ = 0, saved_row_ = 0, saved_column_ = 0;
+    int rows_ = 0, most_rows_ = 0;  // rows the canvas has now, and had at most
     // The sequence being read.
     static constexpr int max_parameters = 16;
     int parameters_[max_parameters] = {};

@@ -34,6 +34,15 @@ ArtError::ArtError(std::string file, int line, int column, std::string message)
       column_(column),
       message_(std::move(message)) {}
 
+RowOrigin::RowOrigin(std::string file, int line_number, int column)
+    : file_name(std::make_shared<const std::string>(std::move(file))), line(line_number), first_column(column) {}
+RowOrigin::RowOrigin(std::shared_ptr<const std::string> file, int line_number, int column)
+    : file_name(std::move(file)), line(line_number), first_column(column) {}
+const std::string& RowOrigin::file() const {
+    static const std::string none;
+    return file_name ? *file_name : none;
+}
+
 void ArtGrid::ensure_rows(int rows, const RowOrigin& origin) {
     if (rows <= height()) return;
     const int old_rows = height();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -30,8 +31,14 @@ struct ArtCell {
 // Where a row of the grid was written, so that messages point at the source:
 // the file, its line (0 when the format has no lines) and the column of that
 // line that holds the row's first cell.
+// Rows share their file's name: a piece of many rows costs one copy of it.
 struct RowOrigin {
-    std::string file;
+    RowOrigin() = default;
+    RowOrigin(std::string file, int line_number = 0, int column = 1);
+    RowOrigin(std::shared_ptr<const std::string> file, int line_number, int column);
+    const std::string& file() const;
+
+    std::shared_ptr<const std::string> file_name;
     int line = 0;
     int first_column = 1;
 };

@@ -87,32 +87,38 @@ enum XbinFlag : std::uint8_t { has_palette = 1, has_font = 2, compressed = 4, no
 
 // XBin compression: a byte whose top two bits say what repeats in the run
 // (nothing, the character, the attribute, or both) and whose low six bits
-// are its length less one.
-void decompress_xbin(std::span<const std::uint8_t> data, std::size_t cells, std::vector<std::uint8_t>& out) {
-    std::size_t at = 0;
-    while (at < data.size() && out.size() < 2 * cells) {
+// are its length less one. With `out` null it only counts the cells, so that
+// the cells can be taken in one piece.
+std::size_t decompress_xbin(std::span<const std::uint8_t> data, std::size_t cells, std::vector<std::uint8_t>* out) {
+    std::size_t at = 0, made = 0;
+    auto emit = [&](std::uint8_t character, std::uint8_t attribute) {
+        if (out) out->insert(out->end(), {character, attribute});
+        ++made;
+    };
+    while (at < data.size() && made < cells) {
         const std::uint8_t code = data[at++];
         const int kind = code >> 6;
-        std::size_t count = std::min<std::size_t>((code & 63) + 1, cells - out.size() / 2);
+        std::size_t count = std::min<std::size_t>((code & 63) + 1, cells - made);
         if (kind == 0) {
-            for (; count > 0 && at + 1 < data.size(); --count, at += 2) out.insert(out.end(), {data[at], data[at + 1]});
+            for (; count > 0 && at + 1 < data.size(); --count, at += 2) emit(data[at], data[at + 1]);
             if (count > 0) at = data.size();
         } else if (kind == 1 || kind == 2) {
             if (at >= data.size()) break;
             const std::uint8_t same = data[at++];
             for (; count > 0 && at < data.size(); --count, ++at) {
                 if (kind == 1)
-                    out.insert(out.end(), {same, data[at]});
+                    emit(same, data[at]);
                 else
-                    out.insert(out.end(), {data[at], same});
+                    emit(data[at], same);
             }
         } else {
             if (at + 1 >= data.size()) break;
             const std::uint8_t character = data[at], attribute = data[at + 1];
             at += 2;
-            for (; count > 0; --count) out.insert(out.end(), {character, attribute});
+            for (; count > 0; --count) emit(character, attribute);
         }
     }
+    return made;
 }
 
 }  // namespace
@@ -161,7 +167,8 @@ TextArt read_xbin(std::span<const std::uint8_t> bytes, const ReadOptions&) {
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const auto data = file.subspan(at);
     if (flags & compressed) {
-        decompress_xbin(data, cells, art.cells);
+        art.cells.reserve(2 * decompress_xbin(data, cells, nullptr) + 2 * static_cast<std::size_t>(width));
+        decompress_xbin(data, cells, &art.cells);
     } else {
         const std::size_t n = std::min(cells * 2, data.size() & ~std::size_t{1});
         art.cells.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
@@ -170,7 +177,6 @@ TextArt read_xbin(std::span<const std::uint8_t> bytes, const ReadOptions&) {
         art.notes.push_back("the file ends at row " + std::to_string(art.cells.size() / 2 / static_cast<std::size_t>(width) + 1) +
                             " of the " + std::to_string(height) + " its header gives");
     complete_last_row(art);
-    art.cells.shrink_to_fit();
     return art;
 }
 

@@ -52,6 +52,12 @@ TextArt read_stream(std::span<const std::uint8_t> bytes, bool pcboard) {
     setup.pcboard = pcboard;
     setup.ice_colours = sauce && (sauce->flags & 1);
     setup.cell_budget = stream_cell_budget(art.size(), setup.width);
+    // A first pass finds the rows, so the cells are taken in one piece.
+    StreamSetup measuring = setup;
+    measuring.measure_only = true;
+    AnsiStream measure(measuring);
+    measure.feed(art);
+    setup.reserve_rows = measure.most_rows();
     AnsiStream stream(setup);
     stream.feed(art);
     const bool ice = stream.ice_colours();

@@ -243,8 +243,7 @@ namespace {
 
 // Our own screen text: a grid with its place on the screen, its cells
 // taken over into the compact piece.
-art::TextArt piece_of_screen_text(const std::string& text, const std::filesystem::path& path) {
-    const art::ArtGrid grid = art::parse_scr(text, path);
+art::TextArt piece_of_screen_text(const art::ArtGrid& grid) {
     art::TextArt piece;
     piece.ice_colours = grid.ice_colours;
     const int top = grid.is_screen ? grid.at_row - 1 : 0;
@@ -275,13 +274,15 @@ ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& o
     file.name = path.string();
     std::string bytes = art::read_art_file(path);
     if (lower_extension(path) == ".scr") {
-        file.art = piece_of_screen_text(bytes, path);
+        art::ArtGrid grid = art::parse_scr(bytes, path);
+        std::string().swap(bytes);  // the file is no longer needed: only its cells
+        file.art = piece_of_screen_text(grid);
         return file;
     }
     const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     file.sauce = art::read_sauce(raw);
     file.art = art::read_text_art(raw, art::ReadOptions{options.columns, file.name});
-    return file;
+    return file;  // the file's bytes go here; the cells stay
 }
 
 void view_art_files(const std::vector<ArtFile>& files) {
