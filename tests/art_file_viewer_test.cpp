@@ -257,6 +257,34 @@ TEST_F(ArtFileViewer, ABrokenSauceWidthIsSaidOnF1) {
     EXPECT_NE(screen.find("ANSI, 80 x 1 row"), std::string::npos) << screen;
 }
 
+TEST_F(ArtFileViewer, AHugeStreamShowsItsFirstScreenBeforeItIsWhollyRead) {
+    // Over 4 MB of rows, then the cursor home and a new first row.
+    std::string art = "first screen\r\n";
+    int rows = 1;
+    for (; art.size() < (std::size_t{5} << 20); ++rows) art += std::string(78, '.') + "\r\n";
+    art += "\x1b[1;1Hthe whole file";
+    const auto path = write("huge.ans", art + sauce(80));
+    std::vector<ArtFile> files{load_art_file(path)};
+    EXPECT_FALSE(files[0].unread.empty());
+    EXPECT_LT(files[0].art.height(), 10000);
+    attach_platform(headless);
+    headless.keep_frames = true;
+    try {
+        view_art_files(files);
+    } catch (const ScriptExhausted&) {
+    }
+    ASSERT_GE(headless.frames.size(), 2u);
+    auto first_row = [](const Model& m) {
+        std::string text;
+        for (int c = 0; c < 14; ++c) text += static_cast<char>(m.cells[static_cast<std::size_t>(c * cell_bytes)]);
+        return text;
+    };
+    EXPECT_EQ(first_row(headless.frames.front()), "first screen  ");
+    EXPECT_EQ(shown(1).substr(0, 14), "the whole file");
+    EXPECT_TRUE(files[0].unread.empty());
+    EXPECT_EQ(files[0].art.height(), rows);
+}
+
 TEST_F(ArtFileViewer, AFileThatCannotBeShownIsNamed) {
     const struct {
         const char* what;

@@ -55,6 +55,11 @@ std::string fitted(std::string_view text, std::size_t width) {
 
 enum class Leaving { next_file, all };
 
+// A stream bigger than this shows its first screens, read from its first
+// bytes, before the rest is read.
+constexpr std::size_t preview_bytes = std::size_t{4} << 20;
+constexpr std::size_t preview_start_bytes = std::size_t{256} << 10;
+
 // What F1 says of the cell the art asked for.
 std::string font_asked(const art::TextArt& art) {
     std::string text;
@@ -69,13 +74,20 @@ std::string font_asked(const art::TextArt& art) {
 
 class FileViewer {
 public:
-    FileViewer(const ArtFile& file, int number, int count) : file_(file), art_(file.art), number_(number), count_(count) {}
+    FileViewer(ArtFile& file, int number, int count) : file_(file), art_(file.art), number_(number), count_(count) {}
 
     Leaving run() {
         set_ice_colours(art_.ice_colours);
         set_palette();
         locate(keep, keep, 0);
         draw();
+        if (!file_.unread.empty()) {
+            // The first screen is up; now the rest of the file.
+            present();
+            finish_reading(file_);
+            set_ice_colours(art_.ice_colours);
+            draw();
+        }
         for (;;) {
             const auto key = next_key();
             if (key == key::escape || key == key::enter || key == key::space) {
@@ -231,7 +243,7 @@ private:
         return lines;
     }
 
-    const ArtFile& file_;
+    ArtFile& file_;
     const art::TextArt& art_;
     int number_, count_;
     int top_ = 0, left_ = 0;
@@ -269,6 +281,15 @@ std::string lower_extension(const std::filesystem::path& path) {
 
 }  // namespace
 
+void finish_reading(ArtFile& file) {
+    if (file.unread.empty()) return;
+    const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(file.unread.data()), file.unread.size());
+    art::TextArt whole = art::read_text_art(raw, art::ReadOptions{0, file.name});
+    file.art = art::TextArt{};  // the first screens go before the whole is taken
+    file.art = std::move(whole);
+    std::string().swap(file.unread);
+}
+
 ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& options) {
     ArtFile file;
     file.name = path.string();
@@ -281,11 +302,26 @@ ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& o
     }
     const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     file.sauce = art::read_sauce(raw);
-    file.art = art::read_text_art(raw, art::ReadOptions{options.columns, file.name});
+    const art::ReadOptions read_options{options.columns, file.name};
+    const art::ArtFormat format = art::detect_format(raw, file.name);
+    const bool stream = format == art::ArtFormat::ansi || format == art::ArtFormat::pcboard || format == art::ArtFormat::tundra;
+    if (stream && raw.size() > preview_bytes) {
+        // The first screens from the start of the art, with the file's own
+        // SAUCE record so that they have its width and flags.
+        const auto facts = art::sauce_facts(raw);
+        const std::size_t content = facts ? facts->content_size : raw.size();
+        std::string preview = bytes.substr(0, std::min(content, preview_start_bytes));
+        if (facts) preview += '\x1a' + bytes.substr(content);
+        file.art = art::read_text_art(
+            {reinterpret_cast<const std::uint8_t*>(preview.data()), preview.size()}, read_options);
+        file.unread = std::move(bytes);
+        return file;
+    }
+    file.art = art::read_text_art(raw, read_options);
     return file;  // the file's bytes go here; the cells stay
 }
 
-void view_art_files(const std::vector<ArtFile>& files) {
+void view_art_files(std::vector<ArtFile>& files) {
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i)
         if (FileViewer(files[static_cast<std::size_t>(i)], i + 1, count).run() == Leaving::all) return;

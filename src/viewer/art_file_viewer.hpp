@@ -18,6 +18,10 @@ struct ArtFile {
     std::string name;       // as it was given
     art::TextArt art;       // the cells, at the art's own width
     std::optional<art::Sauce> sauce;
+    // A big stream (ANSI, PCBoard, TundraDraw) is read as far as its first
+    // screens at first; its bytes wait here until the viewer shows it, so the
+    // first screen comes before the whole file is read.
+    std::string unread;
 };
 
 struct ArtFileOptions {
@@ -31,6 +35,9 @@ ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& o
 
 // Shows the files in turn on the console: Enter or Space goes on to the
 // next file, Esc leaves; returns after the last file or on Esc.
-void view_art_files(const std::vector<ArtFile>& files);
+void view_art_files(std::vector<ArtFile>& files);
+
+// Reads the rest of a file whose first screens only were read.
+void finish_reading(ArtFile& file);
 
 }  // namespace prism
