@@ -10,6 +10,7 @@
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/vga/vga.hpp"
+#include "viewer/ansimation_player.hpp"
 #include "screen/effects.hpp"
 
 namespace prism {
@@ -60,6 +61,10 @@ enum class Leaving { next_file, all };
 constexpr std::size_t preview_bytes = std::size_t{4} << 20;
 constexpr std::size_t preview_start_bytes = std::size_t{256} << 10;
 
+constexpr std::uint8_t sauce_character = 1, sauce_ansimation = 2;
+// A SAUCE comment may name any speed; the player keeps to the modems' range.
+constexpr int smallest_play_baud = 300, largest_play_baud = 115200;
+
 // What F1 says of the cell the art asked for.
 std::string font_asked(const art::TextArt& art) {
     std::string text;
@@ -81,6 +86,13 @@ public:
         set_palette();
         locate(keep, keep, 0);
         draw();
+        if (file_.play_baud > 0) {
+            const PlayEnd end = play();
+            if (end == PlayEnd::left) {
+                model().dac = standard_dac();
+                return Leaving::all;
+            }
+        }
         if (!file_.unread.empty()) {
             // The first screen is up; now the rest of the file.
             present();
@@ -105,6 +117,27 @@ public:
     }
 
 private:
+    // Plays the file at its speed on a screen of 25 rows; its last screen
+    // becomes the piece shown still.
+    PlayEnd play() {
+        art::StreamSetup setup;
+        setup.width = art_.width;
+        setup.pcboard = art_.format == art::ArtFormat::pcboard;
+        setup.ice_colours = file_.sauce && file_.sauce->ice_colours();
+        setup.screen_rows = screen_rows;
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file_.animation.data()), file_.animation.size());
+        Played played = play_ansimation(bytes, setup, file_.play_baud);
+        played.screen.format = art_.format;
+        played.screen.notes = art_.notes;
+        played.screen.notes.push_back("played as an ANSImation at " + std::to_string(file_.play_baud) + " bps");
+        file_.art = std::move(played.screen);
+        std::string().swap(file_.animation);
+        file_.play_baud = 0;
+        top_ = left_ = 0;
+        draw();
+        return played.end;
+    }
+
     int row_count() const { return art_.height(); }
     int last_top() const { return std::max(0, row_count() - screen_rows); }
     int last_left() const { return std::max(0, art_.width - screen_columns); }
@@ -305,6 +338,17 @@ ArtFile load_art_file(const std::filesystem::path& path, const ArtFileOptions& o
     const art::ReadOptions read_options{options.columns, file.name};
     const art::ArtFormat format = art::detect_format(raw, file.name);
     const bool stream = format == art::ArtFormat::ansi || format == art::ArtFormat::pcboard || format == art::ArtFormat::tundra;
+    const bool marked_animation = file.sauce && file.sauce->data_type == sauce_character && file.sauce->file_type == sauce_ansimation;
+    if ((format == art::ArtFormat::ansi || format == art::ArtFormat::pcboard) && (options.baud > 0 || marked_animation)) {
+        int baud = options.baud;
+        if (baud == 0) baud = baud_named_in(file.sauce->comments);
+        if (baud == 0) baud = default_ansimation_baud;
+        file.play_baud = std::clamp(baud, smallest_play_baud, largest_play_baud);
+        file.art = art::read_text_art(raw, read_options);
+        const std::size_t content = file.sauce ? file.sauce->content_size : raw.size();
+        file.animation = bytes.substr(0, content);
+        return file;
+    }
     if (stream && raw.size() > preview_bytes) {
         // The first screens from the start of the art, with the file's own
         // SAUCE record so that they have its width and flags.

@@ -22,10 +22,15 @@ struct ArtFile {
     // screens at first; its bytes wait here until the viewer shows it, so the
     // first screen comes before the whole file is read.
     std::string unread;
+    // An ANSImation plays its art (the bytes before SAUCE) at this many bits
+    // a second before it is shown still; 0: shown still at once.
+    int play_baud = 0;
+    std::string animation;
 };
 
 struct ArtFileOptions {
     int columns = 0;  // the width of a BinaryText file without SAUCE (0: guessed)
+    int baud = 0;     // play ANSI files at this line speed (0: only ANSImations, at theirs)
 };
 
 // Reads one file of any format the readers know, decided by its content

@@ -36,6 +36,8 @@ every row and column of FILE into one PNG instead.
       --whole         the whole piece: 8x16 cells (9x16 when the art asks for
                       9-pixel letters, its own font's height when it has one)
       --columns N     the width of a .bin file that does not say its own
+      --baud N        play FILE as an ANSImation at N bits a second (it plays
+                      to its end on a virtual clock: the last frame)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
@@ -46,12 +48,24 @@ The PNG is 640x400: the window's 8x16 font and the palette of the moment.
 )";
 
 constexpr int usage_status = 2;
-enum Option : int { text_option = 1000, ans_option, whole_option, columns_option };
+enum Option : int { text_option = 1000, ans_option, whole_option, columns_option, baud_option };
+
+int whole_number(const char* option, const char* text, long smallest, long largest);
 
 struct Failure {
     std::string message;
     int status;
 };
+
+int whole_number(const char* option, const char* text, long smallest, long largest) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < smallest || value > largest)
+        throw Failure{std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " + std::to_string(largest) +
+                          ", not '" + text + "'",
+                      usage_status};
+    return static_cast<int>(value);
+}
 
 void write_text(const std::string& output, const std::string& bytes) {
     if (output == "-") {
@@ -69,12 +83,13 @@ int run(int argc, char** argv) {
         {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
         {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
         {"whole", no_argument, nullptr, whole_option}, {"columns", required_argument, nullptr, columns_option},
+        {"baud", required_argument, nullptr, baud_option},
         {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     std::string script, output;
     bool text = false, ansi = false, whole = false;
-    int columns = 0;
+    int columns = 0, baud = 0;
     opterr = 0;
     for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
         switch (code) {
@@ -83,14 +98,8 @@ int run(int argc, char** argv) {
         case text_option: text = true; break;
         case ans_option: ansi = true; break;
         case whole_option: whole = true; break;
-        case columns_option: {
-            char* end = nullptr;
-            const long value = std::strtol(optarg, &end, 10);
-            if (*optarg == '\0' || *end != '\0' || value < 1 || value > 65535)
-                throw Failure{std::string("--columns takes a whole number from 1 to 65535, not '") + optarg + "'", usage_status};
-            columns = static_cast<int>(value);
-            break;
-        }
+        case columns_option: columns = whole_number("--columns", optarg, 1, 65535); break;
+        case baud_option: baud = whole_number("--baud", optarg, 300, 115200); break;
         case 'h': std::cout << usage; return 0;
         case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
         case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
@@ -121,7 +130,7 @@ int run(int argc, char** argv) {
     } catch (const prism::shot::BadKeyName& e) {
         throw Failure{e.what(), usage_status};
     }
-    const prism::Model screen = prism::shot::run_headless(keys, files);
+    const prism::Model screen = prism::shot::run_headless(keys, files, prism::ArtFileOptions{columns, baud});
 
     if (text) {
         write_text(output, prism::shot::screen_as_text(screen));

@@ -89,9 +89,9 @@ std::vector<std::string> keys_of_script(std::string_view script) {
     return keys;
 }
 
-Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files) {
+Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files, const ArtFileOptions& options) {
     std::vector<ArtFile> art;
-    for (const auto& file : files) art.push_back(load_art_file(file));
+    for (const auto& file : files) art.push_back(load_art_file(file, options));
     HeadlessPlatform headless;
     attach_platform(headless);
     for (const auto& key : keys) headless.push_key(key);
