@@ -246,6 +246,17 @@ TEST_F(ArtFileViewer, AnyNameOpensByContentAndOwnPalettesReachTheDac) {
     attach_platform(headless);
     view({xbin}, keys({key::escape}));
     EXPECT_EQ(model().dac, standard_dac());
+    // An XBin's own font goes into the card while it is shown, and out after.
+    std::string font;
+    for (int g = 0; g < 256; ++g) font += std::string(16, static_cast<char>(255 - g));
+    const auto with_font = write("font.xb", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x02", 11) + font + "A\x07B\x07");
+    attach_platform(headless);
+    EXPECT_FALSE(view({with_font}, {}));
+    ASSERT_TRUE(model().font);
+    EXPECT_EQ(model().font->row_bits('A', 0x07, 5), 255 - 'A');
+    attach_platform(headless);
+    view({with_font}, keys({key::escape}));
+    EXPECT_FALSE(model().font);
 }
 
 TEST_F(ArtFileViewer, ABrokenSauceWidthIsSaidOnF1) {

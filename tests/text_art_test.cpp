@@ -163,7 +163,7 @@ TEST(TextArtXbin, PaletteFontCompressionAndBlink) {
         ASSERT_EQ(art.format, ArtFormat::xbin) << c.what;
         EXPECT_EQ(art.width, 3) << c.what;
         EXPECT_EQ(art.palette.has_value(), c.palette) << c.what;
-        EXPECT_EQ(art.font.has_value(), c.font) << c.what;
+        EXPECT_EQ(art.font != nullptr, c.font) << c.what;
         EXPECT_EQ(art.ice_colours, c.ice) << c.what;
         ASSERT_GE(art.height(), 1) << c.what;
         EXPECT_EQ(row_text(art, 0), c.row0) << c.what;

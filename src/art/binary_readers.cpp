@@ -39,11 +39,11 @@ ArtPalette palette_from(std::span<const std::uint8_t> bytes, const int* entry_of
     return palette;
 }
 
-ArtFont font_from(std::span<const std::uint8_t> bytes, int height, int glyphs) {
-    ArtFont font;
-    font.height = height;
-    font.glyphs = glyphs;
-    font.rows.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(height * glyphs));
+std::shared_ptr<const ArtFont> font_from(std::span<const std::uint8_t> bytes, int height, int glyphs) {
+    auto font = std::make_shared<ArtFont>();
+    font->height = height;
+    font->glyphs = glyphs;
+    font->rows.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(height * glyphs));
     return font;
 }
 

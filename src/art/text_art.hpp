@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,13 +45,8 @@ int nearest_text_colour(Rgb colour);
 // A file's own sixteen colours, as DAC levels (0-63), in text colour order.
 using ArtPalette = std::array<DacEntry, 16>;
 
-// A file's own font: 8 pixels wide, `height` rows a glyph (1-32), 256 or 512
-// glyphs, one byte a row, bit 7 the leftmost pixel.
-struct ArtFont {
-    int height = 16;
-    int glyphs = 256;
-    std::vector<std::uint8_t> rows;  // glyphs * height bytes
-};
+// A file's own font, as the card takes it (shared with the screen's model).
+using ArtFont = CardFont;
 
 // Cells whose colours are not text colours (TundraDraw, 24-bit SGR): the
 // attribute holds the nearest text colours, and a pair of exact colours
@@ -71,7 +67,7 @@ struct TextArt {
     std::vector<std::uint8_t> cells;
     bool ice_colours = false;
     std::optional<ArtPalette> palette;
-    std::optional<ArtFont> font;
+    std::shared_ptr<const ArtFont> font;
     // Index into true_colours + 1 for each cell, 0 for a plain cell; empty
     // when no cell has colours of its own.
     std::vector<std::uint16_t> true_colour_of_cell;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,16 @@ struct Model {
     // iCE colours: attribute bit 7 is a bright background (colours 8-15)
     // and nothing blinks, as art drawn for that mode of the card expects.
     bool ice_colours = false;
+    // The card's font, when an art file loaded its own; null: the standard
+    // 8x16 font. A terminal has its own font and shows the standard glyphs.
+    std::shared_ptr<const CardFont> font;
 };
+
+// The foreground colour a cell shows: with a 512-glyph font attribute bit 3
+// picks the glyph, not the brightness.
+constexpr int shown_foreground_of(std::uint8_t attribute, const CardFont* font) {
+    return font && font->glyphs == 512 ? attribute & 7 : foreground_of(attribute);
+}
 
 // Whether the picture changes with the blink clock.
 constexpr bool model_blinks(const Model& model) { return !model.ice_colours && has_blinking_cells(model.cells); }

@@ -89,7 +89,7 @@ public:
         if (file_.play_baud > 0) {
             const PlayEnd end = play();
             if (end == PlayEnd::left) {
-                model().dac = standard_dac();
+                put_back_the_card();
                 return Leaving::all;
             }
         }
@@ -103,7 +103,7 @@ public:
         for (;;) {
             const auto key = next_key();
             if (key == key::escape || key == key::enter || key == key::space) {
-                model().dac = standard_dac();
+                put_back_the_card();
                 return key == key::escape ? Leaving::all : Leaving::next_file;
             }
             if (key == key::f1 || key == key::tab) {
@@ -142,9 +142,17 @@ private:
     int last_top() const { return std::max(0, row_count() - screen_rows); }
     int last_left() const { return std::max(0, art_.width - screen_columns); }
 
-    // A file's own colours go into the DAC entries its text colours use.
+    // The card as the file leaves it for the next: its own colours and font.
+    static void put_back_the_card() {
+        model().dac = standard_dac();
+        model().font = nullptr;
+    }
+
+    // A file's own colours go into the DAC entries its text colours use, and
+    // its own font into the card.
     void set_palette() {
         model().dac = standard_dac();
+        model().font = art_.font;
         if (!art_.palette) return;
         for (std::size_t colour = 0; colour < art_.palette->size(); ++colour)
             model().dac[static_cast<std::size_t>(dac_entry_of_colour[colour])] = (*art_.palette)[colour];
