@@ -259,6 +259,29 @@ TEST_F(ArtFileViewer, AnyNameOpensByContentAndOwnPalettesReachTheDac) {
     EXPECT_FALSE(model().font);
 }
 
+TEST_F(ArtFileViewer, TwentyFourBitColoursRideAlongExactly) {
+    // A TundraDraw cell in orange on a deep blue, then a plain ANSI file.
+    std::string tundra = std::string("\x18TUNDRA24\x06X", 11);
+    tundra += std::string("\x00\xff\x80\x00", 4) + std::string("\x00\x00\x00\x40", 4) + "Y";
+    const auto tnd = write("warm.tnd", tundra);
+    attach_platform(headless);
+    EXPECT_FALSE(view({tnd}, keys({key::down})));
+    ASSERT_EQ(model().exact_colours.size(), std::size_t{2 * screen_rows * screen_columns});
+    EXPECT_EQ(exact_colour_of(model(), 0, true), 0xFF8000u);
+    EXPECT_EQ(exact_colour_of(model(), 0, false), 0x000040u);
+    EXPECT_EQ(exact_colour_of(model(), 1, true), 0xFF8000u);  // the pen keeps its colours
+    EXPECT_FALSE(exact_colour_of(model(), 2, true));
+    // The attribute has the nearest text colours: light red on black.
+    EXPECT_EQ(screen_buffer()[1], 0x0C);
+    // F1's box is in text colours; leaving takes the exact colours away.
+    attach_platform(headless);
+    view({tnd}, keys({key::f1}));
+    EXPECT_TRUE(model().exact_colours.empty());
+    attach_platform(headless);
+    view({tnd, write("plain.ans", "plain")}, keys({key::enter}));
+    EXPECT_TRUE(model().exact_colours.empty());
+}
+
 TEST_F(ArtFileViewer, ABrokenSauceWidthIsSaidOnF1) {
     attach_platform(headless);
     view({write("big.ans", "tiny" + sauce(8272))}, keys({key::f1}));

@@ -89,6 +89,26 @@ TEST_F(WindowCanvas, AFontInTheCardDrawsItsGlyphs) {
     }
 }
 
+TEST_F(WindowCanvas, ExactColoursOverrideTheAttributesColours) {
+    put(1, 1, '\xDB', 0x0C);  // a full block
+    put(1, 2, ' ', 0x0C);
+    const auto plain = render_model(model, all_shown);
+    model.exact_colours.assign(2 * screen_rows * screen_columns, 0);
+    model.exact_colours[0] = exact_colour_marker | 0xFF8000;  // cell 1's foreground
+    model.exact_colours[3] = exact_colour_marker | 0x000040;  // cell 2's background
+    std::vector<Pixel> pixels = plain;
+    EXPECT_TRUE(render_changes(Model{}, all_shown, model, all_shown, pixels));
+    pixels = plain;
+    Model before = model;
+    before.exact_colours.clear();
+    const auto changed = render_changes(before, all_shown, model, all_shown, pixels);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*changed, (CellRect{0, 0, 1, 2}));
+    EXPECT_EQ(at(pixels, 3, 3), 0xFF8000u);
+    EXPECT_EQ(at(pixels, glyph_width + 3, 3), 0x000040u);
+    EXPECT_EQ(pixels, render_model(model, all_shown));
+}
+
 TEST_F(WindowCanvas, ColoursComeFromTheDacExactly) {
     struct Case {
         int text_colour;

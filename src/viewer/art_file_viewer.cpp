@@ -107,6 +107,7 @@ public:
                 return key == key::escape ? Leaving::all : Leaving::next_file;
             }
             if (key == key::f1 || key == key::tab) {
+                model().exact_colours.clear();  // the box has the text colours
                 show_record();
                 next_key();
                 draw();
@@ -146,6 +147,7 @@ private:
     static void put_back_the_card() {
         model().dac = standard_dac();
         model().font = nullptr;
+        model().exact_colours.clear();
     }
 
     // A file's own colours go into the DAC entries its text colours use, and
@@ -171,6 +173,25 @@ private:
 
     void draw() {
         for (int screen_row = 1; screen_row <= screen_rows; ++screen_row) put_row(screen_row);
+        paint_exact_colours();
+    }
+
+    // The exact colours of the cells on show, for the backends that can show them.
+    void paint_exact_colours() {
+        auto& exact = model().exact_colours;
+        if (art_.true_colour_of_cell.empty()) {
+            exact.clear();
+            return;
+        }
+        exact.assign(2 * screen_rows * screen_columns, 0);
+        auto packed = [](art::Rgb c) { return exact_colour_marker | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue; };
+        for (int r = 0; r < screen_rows && top_ + r < row_count(); ++r)
+            for (int c = 0; c < screen_columns && left_ + c < art_.width; ++c)
+                if (const auto colours = art_.true_colours_of(top_ + r, left_ + c)) {
+                    const auto cell = static_cast<std::size_t>(r * screen_columns + c);
+                    exact[2 * cell] = packed(colours->foreground);
+                    exact[2 * cell + 1] = packed(colours->background);
+                }
     }
 
     void move(std::string_view key) {
@@ -195,6 +216,7 @@ private:
             scroll_screen_up();
             top_ = top;
             put_row(screen_rows);
+            paint_exact_colours();
         } else {
             top_ = top;
             left_ = left;

@@ -34,8 +34,11 @@ void draw_cell(const Model& model, const std::array<Pixel, 16>& colour, BlinkPha
     const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     const std::uint8_t character = model.cells[cell];
     const std::uint8_t attribute = model.cells[cell + 1];
-    const Pixel background = colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
-    const Pixel foreground = colour[static_cast<std::size_t>(shown_foreground_of(attribute, model.font.get()))];
+    const int cell_number = row * screen_columns + column;
+    const Pixel background = exact_colour_of(model, cell_number, false).value_or(
+        colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))]);
+    const Pixel foreground = exact_colour_of(model, cell_number, true).value_or(
+        colour[static_cast<std::size_t>(shown_foreground_of(attribute, model.font.get()))]);
     const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
     const bool has_cursor = cursor_at(model, phase, row, column);
     const Glyph& glyph = text_font[character];
@@ -56,6 +59,9 @@ bool cell_differs(const Model& before, BlinkPhase before_phase, const Model& aft
                   int column) {
     const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     if (before.cells[cell] != after.cells[cell] || before.cells[cell + 1] != after.cells[cell + 1]) return true;
+    const int cell_number = row * screen_columns + column;
+    for (const bool side : {true, false})
+        if (exact_colour_of(before, cell_number, side) != exact_colour_of(after, cell_number, side)) return true;
     if (glyph_blinks(after.cells[cell + 1], after.ice_colours) && before_phase.characters_shown != after_phase.characters_shown)
         return true;
     return cursor_at(before, before_phase, row, column) != cursor_at(after, after_phase, row, column);
