@@ -85,7 +85,9 @@ private:
 // --- loading ---
 
 // The whole of an art file; an ArtError when it is missing, is not a plain
-// file (a folder, a device) or cannot be read.
+// file (a folder, a device, a named pipe), is larger than any piece of art
+// (art_file_limit) or cannot be read.
+inline constexpr std::uintmax_t art_file_limit = std::uintmax_t{128} << 20;
 std::string read_art_file(const std::filesystem::path& path);
 
 // A .scr file by its name; any other by its bytes (art/text_art.hpp).

@@ -150,6 +150,12 @@ TextArt read_tundra(std::span<const std::uint8_t> bytes, const ReadOptions& opti
 // rows line up best, 80 unless another is clearly better.
 int guess_binary_width(std::span<const std::uint8_t> pairs);
 
+// The names the scene gives its art files, format by format: what a file
+// chooser or a shell's completion offers. The names are only hints: a file
+// is read by its content whatever it is called.
+inline constexpr std::string_view art_extensions[] = {"ans", "asc", "diz", "nfo", "txt", "pcb", "bin",
+                                                     "xb",  "adf", "idf", "tnd", "scr"};
+
 // The most columns and rows a piece may have, whatever a file says.
 inline constexpr int most_columns = 4096;
 // ANSI-like art wider than this is taken for a broken SAUCE record.

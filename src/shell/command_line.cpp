@@ -158,8 +158,10 @@ the other.
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
 art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
 is known of the file; Esc leaves (Space skips an ANSImation to its end).
-The magazine's own keys are in its help pages (F1) and the README.
-Exit status: 0, 1 when a file or the terminal fails, 2 for a bad option.
+The magazine's own keys are in its help pages (F1), in prism(1) and in the
+README.
+Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
+when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
 Prism Magazine in a window with the VGA card's look. With FILEs (ANSI,
@@ -179,7 +181,8 @@ a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
 art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
 is known of the file; Esc leaves (Space skips an ANSImation to its end).
-Exit status: 0, 1 when a file or the window fails, 2 for a bad option.
+Exit status: 0; 1 when a FILE or the window fails; 2 for a bad option or
+when prism.dat is not found; 130 after Ctrl-C.
 )";
 }
 

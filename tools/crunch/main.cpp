@@ -2,16 +2,16 @@
 // streams the program draws, as raw files or generated C++, and shows art or
 // streams in a terminal.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "art/artsource.hpp"
+#include "art/text_art.hpp"
 #include "console/printable_text.hpp"
+#include "console/safe_files.hpp"
 #include "prism_version.hpp"
 
 namespace {
@@ -21,8 +21,8 @@ using prism::art::ArtGrid;
 
 constexpr const char* usage = R"(usage:
   prism-crunch crunch SOURCE -o OUT.bin
-      crunch a screen (.scr, .ans or .bin art) into an image: the 6-byte
-      header (80, 25, stream length) and the stream
+      crunch a screen (any art of 80 columns or fewer) into an image: the
+      6-byte header (80, 25, stream length) and the stream
   prism-crunch show SOURCE|IMAGE.bin
       print art, or what a crunched image draws, in 24-bit colour
   prism-crunch cpp --name NAME [--empty-on-error] SOURCE -o OUT.cpp
@@ -36,6 +36,13 @@ constexpr const char* usage = R"(usage:
   prism-crunch --help | --version
 )";
 
+// The art kinds, said after the usage: read by content, the names are hints.
+std::string art_kinds() {
+    std::string line = "Art it reads, by its content (the usual names:";
+    for (const auto extension : prism::art::art_extensions) line += " ." + std::string(extension);
+    return line + ")\n";
+}
+
 constexpr int exit_fault = 1;
 constexpr int exit_usage = 2;
 
@@ -43,18 +50,14 @@ struct UsageError {
     std::string message;
 };
 
+// Art or a crunched image: a plain file no larger than any art.
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArtError(path, 0, 0, "cannot open the file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = prism::art::read_art_file(path);
+    return {bytes.begin(), bytes.end()};
 }
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw ArtError(path, 0, 0, "cannot write the file");
-}
+// The output appears whole or not at all, and only over a plain file.
+void write_bytes(const std::string& path, const std::string& bytes) { prism::files::write_replacing(path, bytes); }
 
 // A crunched image is told from .bin art by its exact header: 80, 25 and a
 // stream length that accounts for the rest of the file.
@@ -128,7 +131,7 @@ int run(int argc, char** argv) {
     if (argc < 2) throw UsageError{"no command given"};
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << usage;
+        std::cout << usage << art_kinds();
         return 0;
     }
     if (command == "--version" || command == "-V") {
@@ -216,9 +219,18 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// What was printed has to have reached standard output: a full disk or a
+// closed pipe is a failure too.
+int flushed(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "prism-crunch: cannot write to standard output\n";
+    return exit_fault;
+}
+
 int main(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        return flushed(run(argc, argv));
     } catch (const UsageError& e) {
         std::cerr << "prism-crunch: " << prism::printable_message(e.message) << "\n" << usage;
         return exit_usage;
