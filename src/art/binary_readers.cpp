@@ -19,6 +19,17 @@ std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
+// A piece of the format, with what the file's SAUCE record asks of the card;
+// `file` becomes the bytes before the record.
+TextArt begin_piece(std::span<const std::uint8_t> bytes, ArtFormat format, std::span<const std::uint8_t>& file) {
+    const auto sauce = sauce_facts(bytes);
+    file = without_sauce(bytes, sauce);
+    TextArt art;
+    art.format = format;
+    if (sauce) take_sauce_flags(art, *sauce);
+    return art;
+}
+
 // Fills the last row out with black spaces.
 void complete_last_row(TextArt& art) {
     const std::size_t row = 2 * static_cast<std::size_t>(art.width);
@@ -124,11 +135,8 @@ std::size_t decompress_xbin(std::span<const std::uint8_t> data, std::size_t cell
 }  // namespace
 
 TextArt read_xbin(std::span<const std::uint8_t> bytes, const ReadOptions&) {
-    const auto sauce = sauce_facts(bytes);
-    const auto file = without_sauce(bytes, sauce);
-    TextArt art;
-    art.format = ArtFormat::xbin;
-    if (sauce) take_sauce_flags(art, *sauce);
+    std::span<const std::uint8_t> file;
+    TextArt art = begin_piece(bytes, ArtFormat::xbin, file);
     if (file.size() < xbin_header) {
         art.notes.push_back("the XBin header is cut short");
         return art;
@@ -181,11 +189,8 @@ TextArt read_xbin(std::span<const std::uint8_t> bytes, const ReadOptions&) {
 }
 
 TextArt read_artworx(std::span<const std::uint8_t> bytes, const ReadOptions&) {
-    const auto sauce = sauce_facts(bytes);
-    const auto file = without_sauce(bytes, sauce);
-    TextArt art;
-    art.format = ArtFormat::artworx;
-    if (sauce) take_sauce_flags(art, *sauce);
+    std::span<const std::uint8_t> file;
+    TextArt art = begin_piece(bytes, ArtFormat::artworx, file);
     // Artworx draws with sixteen background colours.
     art.ice_colours = true;
     constexpr std::size_t palette_at = 1, font_at = 1 + 64 * 3, image_at = font_at + vga_font_bytes;
@@ -213,11 +218,8 @@ constexpr std::size_t icedraw_tail = vga_font_bytes + 48;  // font, then palette
 // iCEDraw: a 12-byte header (its id, then the corners of the picture),
 // run-length coded pairs, then the font and the palette.
 TextArt read_icedraw(std::span<const std::uint8_t> bytes, const ReadOptions&) {
-    const auto sauce = sauce_facts(bytes);
-    const auto file = without_sauce(bytes, sauce);
-    TextArt art;
-    art.format = ArtFormat::icedraw;
-    if (sauce) take_sauce_flags(art, *sauce);
+    std::span<const std::uint8_t> file;
+    TextArt art = begin_piece(bytes, ArtFormat::icedraw, file);
     art.ice_colours = true;
     if (file.size() < icedraw_header + icedraw_tail) {
         art.notes.push_back("the iCEDraw file is cut short");
