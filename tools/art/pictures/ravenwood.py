@@ -35,7 +35,7 @@ MARIA = [
 TYCHO = (-0.05, 0.62, 0.07)
 
 
-def moon_value(dx, dy, light=(0.0, 0.0)):
+def moon_value(dx, dy, light=(0.0, 0.0), seas=True):
     """The moon's brightness (0..1) at (dx, dy) in radii from its centre,
     or None outside it.  light tilts the lit side: (0, 0) is full, a
     positive x lights the right side and darkens the left towards the
@@ -51,7 +51,7 @@ def moon_value(dx, dy, light=(0.0, 0.0)):
         return 0.08
     # a full moon hardly darkens at its limb: keep it bright out to the edge
     v = 0.84 + 0.16 * lit ** 0.6
-    for mx, my, rx, ry, depth in MARIA:
+    for mx, my, rx, ry, depth in MARIA if seas else ():
         e = ((dx - mx) / rx) ** 2 + ((dy - my) / ry) ** 2
         if e < 1.0:
             # a sea: grey in its middle, a step lighter round its shore
@@ -65,14 +65,15 @@ def moon_value(dx, dy, light=(0.0, 0.0)):
     return clamp(v)
 
 
-def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None):
+def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None, seas=True):
     """A moon of radius r pixels at (cx, cy) in pixels with a soft halo out
-    to r + halo, and optionally a thin far ring at radius ring."""
+    to r + halo, and optionally a thin far ring at radius ring; seas=False
+    leaves its face plain, for a silhouette to stand clear on."""
     reach = r + halo + (0 if ring is None else ring - r)
     for py in range(int(cy - reach) - 1, int(cy + reach) + 2):
         for px in range(int(cx - reach) - 1, int(cx + reach) + 2):
             dx, dy = (px + 0.5 - cx) / r, (py + 0.5 - cy) / r
-            v = moon_value(dx, dy, light)
+            v = moon_value(dx, dy, light, seas)
             if v is not None:
                 pic.shade(px, py, GREYS, v)
                 continue
@@ -103,23 +104,24 @@ def sky(pic, horizon, glow=0.25, top=0):
 
 # ---------------------------------------------------------------- the raven
 RAVEN = [
-    "......####............",
-    "....########..........",
-    "...##########.........",
-    "#############.........",
-    "..###########.........",
-    ".....#########........",
-    "......##########......",
-    "......############....",
-    "......#############...",
-    ".......#############..",
-    "........#############.",
-    ".........#############",
-    "..........#.#....#####",
-    "..........#.#......###",
-    ".........##.##.......#",
+    ".......####...............",
+    ".....########.............",
+    "....#####.####............",
+    "##############............",
+    "..###.#########...........",
+    "........########..........",
+    ".........#########........",
+    "........############......",
+    "........##############....",
+    ".........###############..",
+    "..........################",
+    "...........###########.###",
+    "............######.....###",
+    ".............#.#.........#",
+    ".............#.#..........",
+    "............##.##.........",
 ]
-RAVEN_EYE = (6, 2)
+RAVEN_EYE = (9, 2)
 # the same bird seen from further off
 RAVEN_SMALL = [
     "...###.......",
