@@ -27,22 +27,20 @@ NOVA = (21.5, 9.5)           # centre, in cells
 
 # the glow in rings, from the core out: how far each reaches (in rows; a
 # cell is half as wide as tall) and its character and colour
-RINGS = [(0.7, "@", WHITE), (1.6, "#", WHITE), (2.5, "#", LMAGENTA), (3.4, "*", LMAGENTA),
-         (4.4, "*", MAGENTA), (5.4, "+", MAGENTA), (6.5, ":", MAGENTA), (7.7, ":", BLUE),
-         (9.0, ".", BLUE)]
+RINGS = [(0.7, "@", WHITE), (1.5, "#", WHITE), (2.3, "#", LMAGENTA), (3.1, "*", LMAGENTA),
+         (4.0, "*", MAGENTA), (4.9, "+", MAGENTA), (5.9, ":", MAGENTA), (6.9, ":", BLUE),
+         (8.2, ".", BLUE)]
 
-# PRISM in his letters: a row of _ over each letter, | stems, the .: fill
-# darkening down the stems, a ` and ' at the foot
-LETTERS = [
-    " _______   _______   ___   _______   ___ ___ ",
-    "|   _   | |   _   \\ |   | |   _   | |   Y   |",
-    "|.  1   | |.  l   / |.  | |   1___| |.      |",
-    "|.  ____| |.  _   1 |.  | |____   | |. \\_/  |",
-    "|:  |     |:  |   | |:  | |:  1   | |:  |   |",
-    "|::.|     |::.|:. | |::.| |::.. . | |::.|:. |",
-    "`---'     `--- ---' `---' `-------' `--- ---'",
-]
-LETTER_ROWS = [WHITE, WHITE, LMAGENTA, LMAGENTA, LMAGENTA, MAGENTA, MAGENTA]
+# PRISM in his letters: clean outlines of _ | / \ ( ), each letter's
+# stems two characters wide inside
+LETTERS = {
+    "P": [" ______  ", "|   _  \\ ", "|  |_)  |", "|   ___/ ", "|  |     ", "|__|     "],
+    "R": [" ______  ", "|   _  \\ ", "|  |_)  |", "|      / ", "|  |\\  \\ ", "|__| \\__\\"],
+    "I": [" ___ ", "|   |", "|   |", "|   |", "|   |", "|___|"],
+    "S": ["  _____ ", " /  ___|", "|  (__  ", " \\__  \\ ", " ___)  |", "|_____/ "],
+    "M": [" __    __ ", "|  \\  /  |", "|   \\/   |", "|  |\\/|  |", "|  |  |  |", "|__|  |__|"],
+}
+LETTER_ROWS = [WHITE, WHITE, LMAGENTA, LMAGENTA, MAGENTA, MAGENTA]
 
 
 def glow(cv):
@@ -53,7 +51,9 @@ def glow(cv):
             d = math.hypot((x + 0.5 - cx) / 2.0, y + 0.5 - cy)
             for reach, ch, c in RINGS:
                 if d < reach:
-                    cv.set(x, y, ch, c, BLACK)
+                    # the outer rings a haze: every other cell
+                    if reach < 7.0 or (x + y) % 2 == 0:
+                        cv.set(x, y, ch, c, BLACK)
                     break
 
 
@@ -82,34 +82,51 @@ def spikes(cv):
 # the dark world: its outline in ascii, lit in a crescent on the side that
 # faces the star (keys: @ # * : the crescent's ramp, o the lit rim, b the
 # rim in the dark, ~ a blank that hides the glow and stars behind it)
+# the dark world: its outline in ascii (~ its face, lit by the star in a
+# crescent worked out cell by cell, blank on the night side so the glow
+# and stars behind it are hidden)
 PLANET_ART = [
-    "      _.---._      ",
-    "   .-'@#*:~~~'-.   ",
-    "  /@#*:~~~~~~~~\\  ",
-    " |@@#*:~~~~~~~~~~| ",
-    " |@@#*:~~~~~~~~~~| ",
-    "  \\@#*:~~~~~~~~/  ",
-    "   '-.#*:~~~~_.-'   ",
-    "      '-----'      ",
+    "       _.-----._       ",
+    "    .-'~~~~~~~~~'-.    ",
+    "  .'~~~~~~~~~~~~~~~'.  ",
+    " /~~~~~~~~~~~~~~~~~~~\\ ",
+    "|~~~~~~~~~~~~~~~~~~~~~|",
+    " \\~~~~~~~~~~~~~~~~~~~/ ",
+    "  '.~~~~~~~~~~~~~~~.'  ",
+    "    '-._~~~~~~~~_.-'   ",
+    "        '------'       ",
 ]
-PLANET_AT = (39, 4)
+PLANET_AT = (35, 3)
+CRESCENT = [(0.55, "@", WHITE), (0.4, "#", LMAGENTA), (0.26, "*", MAGENTA), (0.14, ":", MAGENTA),
+            (0.04, ".", BLUE)]
 
 
 def planet(cv):
     x0, y0 = PLANET_AT
-    looks = {"@": WHITE, "#": LMAGENTA, "*": MAGENTA, ":": BLUE}
+    rows = len(PLANET_ART)
+    width = len(PLANET_ART[rows // 2])
+    cx, cy = x0 + width / 2.0, y0 + rows / 2.0
+    # the light comes from the nova, low on the left
+    lx, ly = NOVA[0] - cx, (NOVA[1] - cy) * 2.0
+    n = math.hypot(lx, ly)
+    lx, ly = lx / n, ly / n
     for j, row in enumerate(PLANET_ART):
         for i, ch in enumerate(row):
             if ch == " ":
                 continue
-            x = x0 + i
-            if ch == "~":
-                cv.set(x, y0 + j, " ", BLACK, BLACK)
-            elif ch in looks:
-                cv.set(x, y0 + j, ch, looks[ch], BLACK)
-            else:
-                # the rim: lit on the star's side, dark on the far side
-                cv.set(x, y0 + j, ch, LMAGENTA if i < 7 else MAGENTA, BLACK)
+            x, y = x0 + i, y0 + j
+            if ch != "~":
+                cv.set(x, y, ch, LMAGENTA if i < width * 0.4 else MAGENTA, BLACK)
+                continue
+            u, v = (x + 0.5 - cx) / (width / 2.0), (y + 0.5 - cy) / (rows / 2.0)
+            nz = math.sqrt(max(0.0, 1 - u * u - v * v))
+            lit = (u * lx + v * ly) * 0.9 + nz * 0.1 - 0.12
+            look = (" ", BLACK)
+            for edge, k, c in CRESCENT:
+                if lit > edge:
+                    look = (k, c)
+                    break
+            cv.set(x, y, look[0], look[1], BLACK)
 
 
 def starfield(cv):
@@ -125,14 +142,20 @@ def starfield(cv):
 
 
 def letters(cv, x0, y0):
-    for j, row in enumerate(LETTERS):
-        for i, ch in enumerate(row):
-            if ch == " ":
-                continue
-            c = LETTER_ROWS[j]
-            if ch in ".:":
-                c = MAGENTA if ch == "." else LMAGENTA
-            cv.set(x0 + i, y0 + j, ch, c, BLACK)
+    """PRISM in his letters, white along the top fading to magenta at the
+    foot, a row of dots under it like a shadow cast on the night."""
+    x = x0
+    for ch in "PRISM":
+        rows = LETTERS[ch]
+        for j, row in enumerate(rows):
+            for i, k in enumerate(row):
+                if k != " ":
+                    cv.set(x + i, y0 + j, k, LETTER_ROWS[j], BLACK)
+                elif 0 < j and cv.ch[y0 + j][x + i] != " ":
+                    cv.set(x + i, y0 + j, " ", BLACK, BLACK)
+        x += len(rows[0]) + 1
+    for i in range(1, x - x0 - 1, 2):
+        cv.set(x0 + i, y0 + len(LETTER_ROWS), ".", BLUE, BLACK)
 
 
 def menu_box(cv):
@@ -159,9 +182,9 @@ def build():
     cv = Canvas(ROWS)
     glow(cv)
     spikes(cv)
-    planet(cv)
     starfield(cv)
-    letters(cv, 33, 14)
+    planet(cv)
+    letters(cv, 32, 14)
     menu_box(cv)
     s = "issue #1 . january 1995"
     cv.text(1, 0, s, MAGENTA, BLACK)
