@@ -18,6 +18,7 @@ from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREEN, GREY, LBLUE, LCYA
                        LMAGENTA, LRED, MAGENTA, RED, W, WHITE, YELLOW, dark)
 from lib.masks import bbox, logo, poly_mask, shift, word_mask
 from lib.ramps import Ramp, clamp, smooth
+from pictures import ravenwood as rw
 
 ROWS = 315
 NAME = "intro"
@@ -35,8 +36,9 @@ METAL = Ramp([("▓", 8, 0), ("█", 8, 0), ("░", 7, 0), ("▒", 7, 0), ("▓"
 
 
 def big_logo(cv, top_row):
-    sx, sy = 1.1, 1.45
-    m, w = word_mask("PRISM", 0, 0, gap=3, sx=sx, sy=sy)
+    # Ravenwood's own serif capitals, drawn twice their height
+    sx, sy = 1.4, 2.0
+    m, w = word_mask("PRISM", 0, 0, gap=3, sx=sx, sy=sy, font=rw.LOGO)
     m = shift(m, (W - w) // 2 - 1, top_row * 2)
     x0, y0, x1, y1 = bbox(m)
     hgt = y1 - y0 + 1
@@ -207,14 +209,14 @@ def fan(cv, glass):
             cv.setpx(px, py, hi if r < FADE + 9 else lo)
             cells.setdefault((px, py >> 1), []).append((k, r))
     for (x, y), parts in cells.items():
-        if len(parts) == 2 and parts[0][0] == parts[1][0]:
-            k, r = parts[0][0], (parts[0][1] + parts[1][1]) / 2
-            hi, lo = SPECTRUM[k]
-            if FADE <= r < FADE + 9:
-                cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
-            elif r >= DARKEN:
-                # far down the dark halves thin out into the night
-                cv.set(x, y, "▓▒░"[min(2, int((r - DARKEN) / 12))], lo, BLACK)
+        k, r = parts[0][0], sum(p[1] for p in parts) / len(parts)
+        hi, lo = SPECTRUM[k]
+        if r >= DARKEN:
+            # far down the dark halves thin out into the night; a cell on
+            # the line between two colours takes the one on its left
+            cv.set(x, y, "▓▒░"[min(2, int((r - DARKEN) / 12))], lo, BLACK)
+        elif len(parts) == 2 and parts[0][0] == parts[1][0] and FADE <= r < FADE + 9:
+            cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
 
 
 # ---------------------------------------------------------------- the night
@@ -536,7 +538,7 @@ def greets(cv, y):
 
 
 def small_logo(cv, top_row, sx=0.5, sy=0.5):
-    m, w = word_mask("PRISM", 0, 0, gap=2, sx=sx, sy=sy)
+    m, w = word_mask("PRISM", 0, 0, gap=2, sx=sx, sy=sy, font=rw.LOGO)
     m = shift(m, (W - w) // 2, top_row * 2)
     x0, y0, x1, y1 = bbox(m)
     hgt = y1 - y0 + 1
@@ -569,7 +571,7 @@ def final_screen(cv):
                 continue
             k = min(5, max(0, int((px + 0.5 - cx + spread) / (2 * spread + 1) * 6)))
             cv.setpx(px, py, SPECTRUM[k][0])
-    small_logo(cv, top + 11, 0.62, 0.55)
+    small_logo(cv, top + 11, 0.8, 0.9)
     spectrum_bar(cv, top + 17, 28, 52)
     cv.ctext(top + 19, "issue #1 - january 1995", GREY)
     cv.text(34, top + 22, "press any key", GREY)
