@@ -118,7 +118,28 @@ def saguaro_at(px, py):
 def rise(px):
     """The black rise of ground in the near right corner the saguaro
     stands on."""
-    return 40.0 + max(0.0, 58 - px) * 0.9 + ((px - 70) / 10.0) ** 2 * 0.8
+    return 41.0 + max(0.0, 67 - px) * 1.3 + ((px - 73) / 8.0) ** 2
+
+
+ROAD = 1.3      # how far each edge of the road leans out per pixel row towards us
+
+
+def road(px, py):
+    """The road running straight out to the sun: None off it, else 'edge',
+    'line' (the broken centre line, its dashes longer as they come nearer)
+    or 'surface'."""
+    d = py + 0.5 - 2 * HORIZON
+    if d <= 0:
+        return None
+    off = abs(px + 0.5 - SUN[0])
+    half = d * ROAD
+    if off > half + 0.5:
+        return None
+    if off > half - 0.9:
+        return "edge"
+    if off < 0.5 + d * 0.04 and int(math.sqrt(d) * 2.2) % 2 == 0:
+        return "line"
+    return "surface"
 
 
 def pixel(px, py):
@@ -132,9 +153,13 @@ def pixel(px, py):
         return BLACK
     if y >= HORIZON:
         step = min(len(GROUND) - 1, y - HORIZON)
-        # the sun's light laid along the floor, widening towards us
-        if step > 0 and abs(px + 0.5 - SUN[0]) < 3 + (y - HORIZON) * 2.2:
-            step -= 1
+        on = road(px, py)
+        if on == "edge":
+            return YELLOW if y < HORIZON + 4 else BROWN
+        if on == "line":
+            return YELLOW
+        if on == "surface":
+            return BLACK if step > 5 else RED if step > 2 else BROWN
         return GROUND[step]
     t = mesa_top(px)
     if t is not None and py >= t:
