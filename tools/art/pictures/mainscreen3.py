@@ -71,20 +71,21 @@ def logo(pic, px0, py0):
 
 
 def sky(pic):
-    """Night in one flat plane, an aurora hung in curtains over the left
-    of the range, and a few stars of one pixel each."""
+    """Night in one flat plane, an aurora hung in curtains on the dark
+    side of the sky, and a few stars of one pixel each."""
     for py in range(SHORE):
         for px in range(W):
             pic.put(px, py, BLACK)
-    # the aurora: a ribbon rising from behind the peaks to the top left,
-    # its curtains hanging straight down from it, longest where it folds
-    for px in range(0, 27):
-        cy = 19.0 - px * 0.45 + 1.6 * math.sin(px / 3.4)
-        top = int(round(cy))
-        drop = 2 + int(round(2.5 * (1 + math.cos(px / 3.4))))
+    # the aurora: a curtain hung across the dark sky on the left, its top
+    # edge bright and waving down towards the logo, its folds hanging in
+    # straight rays, longest where the curtain turns towards us
+    for px in range(0, 30):
+        top = int(round(6.0 + px * 0.3 + 1.6 * math.sin(px / 3.3)))
+        fold = 0.5 + 0.5 * math.cos(px / 3.3 + 0.4)
+        rays = 3 + int(round(5 * fold * (1 - px / 40.0)))
         pic.put(px, top, LCYAN)
-        for py in range(top + 1, min(top + 1 + drop, 21)):
-            pic.put(px, py, CYAN if py < top + 1 + (drop + 1) // 2 else BLUE)
+        for py in range(top + 1, top + 1 + rays):
+            pic.put(px, py, CYAN if py <= top + (rays + 1) // 2 else BLUE)
     for px, py, c in ((3, 5, WHITE), (11, 6, LBLUE), (19, 5, WHITE), (6, 10, LBLUE),
                       (1, 22, WHITE), (68, 16, WHITE), (76, 18, LBLUE),
                       (58, 17, LBLUE), (39, 16, WHITE), (23, 16, LBLUE)):
