@@ -28,21 +28,21 @@ NEAR = [(9, 12, -0.08, 5, 3), (34, 11, 0.1, 5, 7)]
 
 
 def valley(pic):
-    """The sky stays black to row 9, then lightens one ramp step a row to
-    the grey of the fog lying flat in the valley; under the fog the
-    ground falls away into black in the same steps.  Three plain values,
-    so the firs and the bare trees stand clear of it."""
+    """The sky stays black to row 9, then lightens two ramp steps a row to
+    the grey of the fog lying flat in the valley, so the dark grey firs
+    stand clear against it; under the fog the ground falls away into
+    black again."""
     step = 1.0 / (len(rw.GREYS) - 1)
     for py in range(16, 48):
         y = py // 2
         if y < 10:
             v = 0.0
-        elif y < 15:
-            v = (y - 9) * step
+        elif y < 14:
+            v = 2 * (y - 9) * step
         elif y < 19:
-            v = 6 * step
+            v = 8 * step
         else:
-            v = max(0.0, (6 - 3 * (y - 18)) * step)
+            v = max(0.0, (8 - 3 * (y - 18)) * step)
         for px in range(W):
             pic.shade(px, py, rw.GREYS, v)
 
@@ -74,11 +74,12 @@ def build():
     # back to front: each layer paints over the ones behind it
     valley(pic)
     rw.paint_moon(pic, cx, cy, r, halo=6.0, seas=False)
-    for x, tip in FAR:
-        rw.pine(pic, x, tip, 38, DGREY, 1.0, 3)
+    for i, (x, tip) in enumerate(FAR):
+        # no two neighbours cut alike: slimmer and fuller firs
+        rw.pine(pic, x, tip, 38, DGREY, (1.0, 0.85, 1.15)[i % 3], 3)
     for px in range(W):          # the fog over the far firs' feet
         for py in range(34, 38):
-            pic.shade(px, py, rw.GREYS, 0.62)
+            pic.shade(px, py, rw.GREYS, 0.75)
     for x, length, angle, depth, seed in NEAR:
         rw.bare_tree(pic, x, 47, length, angle, 2.6, depth, seed)
     dead_tree(pic)
