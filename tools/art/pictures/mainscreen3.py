@@ -143,9 +143,25 @@ CABIN = [
     "...rrkkkrrrrrrryyyrrr.",
     "...bbkkkbbbbbbbbbbbbb.",
 ]
-# a fir: black boughs, snow lying on the left of every tier
-FIR = ["...#...", "..w#...", "..w##..", ".w###..", "..w##..", ".w####.", "ww#####",
-       "..w##..", ".w####.", "w######", "...#..."]
+# the firs on the shore: (columns from the cabin, height in pixels, tiers)
+FIRS = [(-4, 13, 4), (-12, 10, 3), (24, 11, 3)]
+
+
+def fir(pic, x, height, tiers):
+    """A fir of flat black boughs in tiers, each tier wider than the one
+    above and drawn back in at the next, snow lying along the left end of
+    every bough."""
+    base = SHORE
+    top = base - height
+    tier = max(2, (height - 1) // tiers)
+    for py in range(top, base - 1):
+        k, t = divmod(py - top, tier)
+        half = k + t
+        for px in range(x - half, x + half + 1):
+            pic.put(px, py, BLACK)
+        if t == tier - 1 or py == top:
+            pic.put(x - half, py, WHITE)
+    pic.put(x, base - 1, BLACK)
 
 
 def shore(pic, cabin_x):
@@ -164,13 +180,8 @@ def shore(pic, cabin_x):
     for dx, dy, c in ((0, -1, GREY), (1, -2, GREY), (1, -3, GREY), (2, -4, DGREY),
                       (3, -4, DGREY), (4, -5, DGREY)):
         pic.put(chimney + dx, top + dy, c)
-    for fx in (cabin_x - 7, cabin_x - 12, cabin_x + 21):
-        for j, row in enumerate(FIR):
-            for i, k in enumerate(row):
-                if k == "#":
-                    pic.put(fx + i, SHORE - len(FIR) + 1 + j, BLACK)
-                elif k == "w":
-                    pic.put(fx + i, SHORE - len(FIR) + 1 + j, WHITE)
+    for dx, height, tiers in FIRS:
+        fir(pic, cabin_x + dx, height, tiers)
 
 
 def lake(pic, cabin_x):
