@@ -17,7 +17,7 @@ from lib.canvas import Canvas
 from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREEN, GREY, LBLUE, LCYAN, LGREEN,
                        LMAGENTA, LRED, MAGENTA, RED, W, WHITE, YELLOW, dark)
 from lib.masks import bbox, logo, poly_mask, shift, word_mask
-from lib.ramps import Ramp, clamp, smooth
+from lib.ramps import Ramp, smooth
 from pictures import ravenwood as rw
 
 ROWS = 315

@@ -14,6 +14,7 @@ import math
 from lib import menus
 from lib.canvas import Canvas
 from lib.cells import BLACK, BLUE, DGREY, GREY, LMAGENTA, MAGENTA, WHITE
+from lib.masks import spell
 from lib.menus import labels
 
 SET = 2
@@ -144,18 +145,13 @@ def starfield(cv):
 def letters(cv, x0, y0):
     """PRISM in his letters, white along the top fading to magenta at the
     foot, a row of dots under it like a shadow cast on the night."""
-    x = x0
-    for ch in "PRISM":
-        rows = LETTERS[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k != " ":
-                    cv.set(x + i, y0 + j, k, LETTER_ROWS[j], BLACK)
-                elif 0 < j and cv.ch[y0 + j][x + i] != " ":
-                    cv.set(x + i, y0 + j, " ", BLACK, BLACK)
-        x += len(rows[0]) + 1
-    for i in range(1, x - x0 - 1, 2):
-        cv.set(x0 + i, y0 + len(LETTER_ROWS), ".", BLUE, BLACK)
+    cells, right = spell("PRISM", LETTERS, x0, y0, 1)
+    # the night behind the letters is kept clear of the glow and stars
+    cv.fill(x0, y0 + 1, right, y0 + len(LETTER_ROWS), " ", BLACK, BLACK)
+    for (x, y), (k, j) in cells.items():
+        cv.set(x, y, k, LETTER_ROWS[j], BLACK)
+    for x in range(x0 + 1, right - 1, 2):
+        cv.set(x, y0 + len(LETTER_ROWS), ".", BLUE, BLACK)
 
 
 def menu_box(cv):

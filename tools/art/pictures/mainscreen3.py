@@ -12,6 +12,7 @@ import math
 from lib import menus
 from lib.canvas import Canvas
 from lib.cells import BLACK, BLUE, BROWN, CYAN, DGREY, GREY, LBLUE, LCYAN, RED, W, WHITE, YELLOW
+from lib.masks import spell
 from lib.menus import labels
 from lib.paint import Picture
 
@@ -53,21 +54,13 @@ LOGO_BANDS = [WHITE, WHITE, WHITE, WHITE, LCYAN, LCYAN, BLUE, BLUE, LBLUE, LBLUE
 def logo(pic, px0, py0):
     """PRISM in Cobalt's letters, each band a whole cell row and the dark
     horizon across the middle, a blue drop one pixel down and right."""
-    x = px0
-    cells = {}
-    for ch in "PRISM":
-        rows = LOGO[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k == "#":
-                    cells[(x + i, py0 + j)] = LOGO_BANDS[j]
-        x += len(rows[0]) + 2
+    cells, right = spell("PRISM", LOGO, px0, py0, 2)
     for (px, py) in cells:
         if (px + 1, py + 1) not in cells:
             pic.put(px + 1, py + 1, BLUE)
-    for (px, py), c in cells.items():
-        pic.put(px, py, c)
-    return x - 2
+    for (px, py), (_, j) in cells.items():
+        pic.put(px, py, LOGO_BANDS[j])
+    return right
 
 
 def sky(pic):

@@ -14,7 +14,7 @@ import math
 from lib import menus
 from lib.canvas import Canvas
 from lib.cells import BLACK, BROWN, LRED, RED, W, WHITE, YELLOW
-from lib.masks import bbox, rows_mask
+from lib.masks import bbox, spell
 from lib.menus import labels
 from lib.ramps import Ramp
 
@@ -211,11 +211,7 @@ LETTER_RAMP = Ramp([("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), ("█", 4, 0), 
 def title(cv):
     """PRISM in her letters, shaded down each stroke from gold to red, a
     red drop shadow to the lower right."""
-    mask, x = set(), 3
-    for ch in "PRISM":
-        rows = LETTERS[ch]
-        mask |= rows_mask(rows, x, 2)
-        x += len(rows[0]) + 2
+    mask = set(spell("PRISM", LETTERS, 3, 2, 2)[0])
     x0, y0, x1, y1 = bbox(mask)
     for (px, py) in mask:
         if (px + 1, py + 1) not in mask:

@@ -12,6 +12,7 @@ import math
 import random
 
 from lib.cells import BLACK, DGREY, GREY, W, WHITE
+from lib.masks import spell
 from lib.menus import labels, menu_frame
 from lib.ramps import clamp, lerp, ramp
 
@@ -260,17 +261,9 @@ def logo_width(gap=2):
 
 def lettering(pic, px0, py0, gap=2):
     """PRISM in Ravenwood's serif capitals, 12 pixels (6 rows) tall."""
-    cells = {}
-    x = px0
-    for ch in "PRISM":
-        rows = LOGO[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k == "#":
-                    cells[(x + i, py0 + j)] = LOGO_SHADES[j]
-        x += max(len(r) for r in rows) + gap
-    for (px, py), c in cells.items():
-        pic.put(px, py, c)
+    cells, _ = spell("PRISM", LOGO, px0, py0, gap)
+    for (px, py), (_, j) in cells.items():
+        pic.put(px, py, LOGO_SHADES[j])
 
 
 # ---------------------------------------------------------------- the menu

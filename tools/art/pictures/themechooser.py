@@ -14,7 +14,7 @@ import math
 from lib.canvas import Canvas
 from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREY, LBLUE, LCYAN, LMAGENTA,
                        MAGENTA, RED, WHITE, YELLOW)
-from lib.masks import poly_mask
+from lib.masks import poly_mask, spell
 from lib.paint import Picture
 
 ROWS = 24
@@ -117,21 +117,13 @@ def picture(cv):
 def letters(cv, x0, y0):
     """PRISM in double lines, white on top going blue at the foot, each
     line with a dark grey ░ shadow a cell down and to the right."""
-    cells = {}
-    x = x0
-    for ch in "PRISM":
-        rows = LETTERS[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k != " ":
-                    cells[(x + i, y0 + j)] = (k, LETTER_ROWS[j])
-        x += len(rows[0]) + 2
+    cells, right = spell("PRISM", LETTERS, x0, y0, 2)
     for (cx, cy) in cells:
         if (cx + 1, cy + 1) not in cells:
             cv.set(cx + 1, cy + 1, "░", DGREY, BLACK)
-    for (cx, cy), (k, c) in cells.items():
-        cv.set(cx, cy, k, c, BLACK)
-    return x - 2
+    for (cx, cy), (k, j) in cells.items():
+        cv.set(cx, cy, k, LETTER_ROWS[j], BLACK)
+    return right
 
 
 def build():
