@@ -37,6 +37,8 @@ LETTERS = {
 }
 LETTER_ROWS = [WHITE, WHITE, LCYAN, LBLUE, BLUE]
 
+# The desktop icon is cut from rows 4-15, columns 56-79 of this screen
+# (cmake/packaging.cmake): the star, the crystal and the beams' start.
 STAR = (78, 2 * 3)                       # pixels
 CRYSTAL = (65, 2 * 4 + 1, 2 * 7, 2 * 10, 7)  # centre column, top, girdle, point (pixels), half width
 
