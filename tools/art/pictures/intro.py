@@ -181,7 +181,6 @@ def beam_and_crystal(cv):
         for i in range(n + 1):
             x, y = lerp2(p, q, i / n)
             cv.setpx(int(round(x)), int(round(y)), c)
-    bright_star(cv, cx - half + 2, girdle // 2 - 3)
     return whole
 
 
