@@ -211,7 +211,7 @@ LETTER_RAMP = Ramp([("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), ("█", 4, 0), 
 def title(cv):
     """PRISM in her letters, shaded down each stroke from gold to red, a
     red drop shadow to the lower right."""
-    mask = set(spell("PRISM", LETTERS, 3, 2, 2)[0])
+    mask = set(spell("PRISM", LETTERS, 3, 0, 2)[0])
     x0, y0, x1, y1 = bbox(mask)
     for (px, py) in mask:
         if (px + 1, py + 1) not in mask:
