@@ -28,9 +28,9 @@ NOVA = (21.5, 9.5)           # centre, in cells
 
 # the glow in rings, from the core out: how far each reaches (in rows; a
 # cell is half as wide as tall) and its character and colour
-RINGS = [(0.7, "@", WHITE), (1.5, "#", WHITE), (2.3, "#", LMAGENTA), (3.1, "*", LMAGENTA),
-         (4.0, "*", MAGENTA), (4.9, "+", MAGENTA), (5.9, ":", MAGENTA), (6.9, ":", BLUE),
-         (8.2, ".", BLUE)]
+RINGS = [(0.7, "@", WHITE), (1.4, "#", WHITE), (2.1, "#", LMAGENTA), (2.8, "*", LMAGENTA),
+         (3.5, "*", MAGENTA), (4.3, "+", MAGENTA), (5.1, ":", MAGENTA), (6.0, ":", BLUE),
+         (7.2, ".", BLUE)]
 
 # PRISM in his letters: clean outlines of _ | / \ ( ), each letter's
 # stems two characters wide inside
@@ -53,7 +53,7 @@ def glow(cv):
             for reach, ch, c in RINGS:
                 if d < reach:
                     # the outer rings a haze: every other cell
-                    if reach < 7.0 or (x + y) % 2 == 0:
+                    if reach < 6.0 or (x + y) % 2 == 0:
                         cv.set(x, y, ch, c, BLACK)
                     break
 
