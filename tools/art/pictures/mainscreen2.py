@@ -130,14 +130,22 @@ def planet(cv):
             cv.set(x, y, look[0], look[1], BLACK)
 
 
+def tagline(cv):
+    tag = "-=[ ansi : ascii : lit : apps ]=-"
+    cv.text(2, 21, tag, MAGENTA, BLACK)
+    for word in ("ansi", "ascii", "lit", "apps"):
+        cv.text(2 + tag.index(word), 21, word, LMAGENTA, BLACK)
+
+
 def starfield(cv):
-    """A few stars, placed on a golden-ratio walk so none clump."""
+    """A few stars, placed on a golden-ratio walk so none clump, and none
+    touching the lettering."""
     g = 0.6180339887
     looks = [(".", DGREY), ("*", MAGENTA), (".", GREY), ("+", BLUE), (".", DGREY),
              ("*", LMAGENTA), (".", BLUE)]
     for i in range(34):
         x, y = int(((0.29 + i * g) % 1.0) * 79), int((i + 0.5) / 34 * 23)
-        if cv.ch[y][x] == " ":
+        if all(cv.ch[y][min(78, max(0, x + d))] == " " for d in (-1, 0, 1)):
             ch, c = looks[i % len(looks)]
             cv.set(x, y, ch, c, BLACK)
 
@@ -178,6 +186,7 @@ def build():
     cv = Canvas(ROWS)
     glow(cv)
     spikes(cv)
+    tagline(cv)
     starfield(cv)
     planet(cv)
     letters(cv, 32, 14)
