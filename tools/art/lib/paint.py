@@ -9,7 +9,8 @@ other cell becomes a half block of its two solid colours, so outlines stay
 sharp at 80x50.
 """
 
-from compose import W, clamp
+from lib.cells import W
+from lib.ramps import clamp
 
 
 class Picture:

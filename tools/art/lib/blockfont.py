@@ -1,7 +1,7 @@
 """Prism's block letters for logos: 12 pixels wide (16 for M), 18 pixels
 tall, one pixel a half cell, as rows of '#' (lit) and ' ' (dark).
 
-compose.word_mask() lays them out as a pixel mask; BIG maps a capital to its
+masks.word_mask() lays them out as a pixel mask; BIG maps a capital to its
 rows.
 """
 

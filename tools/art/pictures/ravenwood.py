@@ -8,11 +8,12 @@ grey and grey to white, so neighbouring shades become ░▒▓ steps and any
 edge against a silhouette becomes a half block.
 """
 
+import math
 import random
 
-from compose import *
-from paint import Picture
-from screens import MENU_LABELS, menu_frame
+from lib.cells import BLACK, DGREY, GREY, W, WHITE
+from lib.menus import labels, menu_frame
+from lib.ramps import clamp, lerp, ramp
 
 GREYS = ramp(BLACK, DGREY, GREY, WHITE)
 
@@ -270,17 +271,17 @@ def lettering(pic, px0, py0, gap=2):
 
 
 # ---------------------------------------------------------------- the menu
-def menu_box(cv, x0, sig_at):
-    """The menu's box with its corner of the main menu: columns x0..x0+17
-    (0-based), rows 12-22 of the screen; the signature's ╡ sits sig_at
-    columns in from the left corner."""
-    top, bottom, x1 = 11, 21, x0 + 17
+def menu_box(cv, where, sig_at):
+    """The menu's box round the labels at where (a menus.Place): two columns
+    of black on either side, the title three rows over the first label; the
+    signature's ╡ sits sig_at columns in from the left corner."""
+    x0 = where.x - 2
+    top, bottom, x1 = where.y() - 3, where.y() + 7, x0 + 17
     menu_frame(cv, x0, top, x1, bottom, "╒╕╘╛═│", DGREY)
     cv.text(x0 + 1, top, "═╡ main menu ╞", DGREY, BLACK)
     cv.text(x0 + 4, top, "main menu ", GREY, BLACK)
     cv.text(x0 + 2, top + 1, "─── ─ ─ ─ ───", DGREY, BLACK)
-    for i, label in enumerate(MENU_LABELS):
-        cv.text(x0 + 2, 14 + i, label, DGREY, BLACK)
+    labels(cv, where)
     cv.text(x0 + sig_at, bottom, "╡rw/orb╞", DGREY, BLACK)
     cv.text(x0 + sig_at + 1, bottom, "rw/orb", GREY, BLACK)
 
