@@ -762,7 +762,7 @@ def build():
     pic.lay(cv)
     marks(cv)
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "i n t o   t h e   d e e p", BLUE, 0)
-    cv.set(3, ROWS - 2, "i", LBLUE, 0)
-    signature(cv, 68, ROWS - 2, "lady ink", BLUE, LBLUE)
+    # Lady Ink centres her title on the sea floor's last row, name beneath
+    cv.ctext(ROWS - 3, "into the deep", LBLUE, 0)
+    cv.ctext(ROWS - 2, "~ lady ink ~", BLUE, 0)
     return cv

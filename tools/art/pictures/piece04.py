@@ -192,5 +192,4 @@ def build():
     streaks(cv, rnd, ROWS - 19, ROWS - 18, [BLUE, BLUE, CYAN])
     cv.ctext(ROWS - 14, "logo by cobalt for kinetic, january 1995", DGREY)
     cv.ctext(ROWS - 12, "ask before you use it.  it's ours.", DGREY)
-    signature(cv, 72, ROWS - 2, "cobalt", CYAN, LCYAN)
     return cv

@@ -273,8 +273,8 @@ def build():
     door_and_rock(cv, rnd)
     roots(cv, rnd)
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "t h e   t o w e r", DGREY, 0)
-    cv.set(3, ROWS - 2, "t", GREY, 0)
-    cv.set(11, ROWS - 2, "t", GREY, 0)
-    signature(cv, 70, ROWS - 2, "nightjar", DGREY, GREY)
+    # Nightjar signs like a poem's last lines, lowercase, down at the roots
+    cv.text(4, ROWS - 4, "the tower,", GREY, 0)
+    cv.text(6, ROWS - 3, "all the way down.", DGREY, 0)
+    cv.text(8, ROWS - 2, "-- nightjar", DGREY, 0)
     return cv

@@ -112,8 +112,6 @@ def build():
 
     # sign-off
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "s u n s e t   g r i d", MAGENTA, 0)
-    cv.set(3, ROWS - 2, "s", LMAGENTA, 0)
-    cv.set(17, ROWS - 2, "g", LMAGENTA, 0)
-    signature(cv, 64, ROWS - 2, "cobalt '95", CYAN, LCYAN)
+    # Cobalt credits his scenes the way he credits his logos: one centred line
+    cv.ctext(ROWS - 2, "sunset grid by cobalt for kinetic, january 1995", DGREY, 0)
     return cv
