@@ -75,7 +75,7 @@ def draw_dunes(pic):
                 else:
                     w = 1.0 + 2.5 * near
                     dd = d
-                    band = 0 if d < w and slip == 0 else 1 if dd < w * 4 else 2 if dd < w * 12 else 3
+                    band = 0 if d < w and slip == 0 else 1 if dd < w * 4.5 else 2 if dd < w * 17 else 3
                     c = LIT[band]
                     # ripples: thin lines under the crest, following it,
                     # farther apart as the sand comes nearer
@@ -113,8 +113,14 @@ def draw_sky(pic, cv):
 
 def draw_moon(pic):
     mx, my, r = MOON
-    # the seas: soft shapes, each with a darker core
-    seas = [(-8, -9, 7, 5), (5, -12, 5, 4), (8, -1, 9, 6), (-6, 6, 6, 4), (12, 11, 4, 3)]
+    # the seas: each a cluster of overlapping lobes, grey at the edge and
+    # darker where the lobes pile up; a few small craters, rim and floor
+    seas = [[(-9, -9, 6, 4), (-5, -6, 4, 3), (-12, -4, 3, 3)],
+            [(5, -13, 4, 3), (8, -11, 3, 2)],
+            [(7, -1, 7, 5), (11, 3, 5, 4), (3, 2, 4, 3)],
+            [(-7, 7, 5, 3), (-3, 9, 3, 2)],
+            [(13, 12, 3, 2)]]
+    craters = [(-15, 10, 2.2), (2, 16, 1.8), (-2, -17, 1.6), (17, -6, 1.6)]
     for py in range(int(my - r), int(my + r) + 1):
         for x in range(int(mx - r), int(mx + r) + 1):
             dx, dy = x + 0.5 - mx, py + 0.5 - my
@@ -122,15 +128,37 @@ def draw_moon(pic):
             if d > 1:
                 continue
             c = WHITE
-            if d > 0.86 and dx + dy > 0:          # the limb darkens away from the sun
+            if d > 0.9 and dx + 0.6 * dy > 4:      # the limb dims away from the light
                 c = GREY
-            for (sx, sy, rx, ry) in seas:
-                q = ((dx - sx) / rx) ** 2 + ((dy - sy) / ry) ** 2
-                if q < 0.35:
-                    c = DGREY if c == GREY else GREY
-                elif q < 1:
-                    c = GREY if c == WHITE else DGREY
+            for sea in seas:
+                n = sum(1 for (sx, sy, rx, ry) in sea
+                        if ((dx - sx) / rx) ** 2 + ((dy - sy) / ry) ** 2 < 1)
+                if n:
+                    c = GREY if n == 1 and c == WHITE else DGREY
+            for (cx_, cy_, cr) in craters:
+                q = math.hypot(dx - cx_, dy - cy_)
+                if q < cr * 0.55:
+                    c = GREY
+                elif q < cr and dx - cx_ + dy - cy_ > 0:
+                    c = DGREY if c == GREY else GREY      # the rim's shadowed side
             pic.put(x, py, c)
+
+
+def draw_streaks(pic):
+    """Long thin clouds across the high sky, lit from below by the moon:
+    each swells in the middle and thins to nothing at its ends."""
+    for (y0, x0, x1, tilt) in ((20, -6, 36, 0.05), (30, 40, 86, -0.04), (40, 6, 44, 0.03),
+                               (13, 48, 72, -0.02)):
+        for x in range(max(0, x0), min(80, x1)):
+            t = (x - x0) / (x1 - x0)
+            th = 2.6 * math.sin(t * math.pi) ** 1.5 + 0.2 * math.sin(x * 0.7)
+            if th < 0.6:
+                continue
+            y = y0 + tilt * (x - x0)
+            for k in range(int(round(th))):
+                pic.put(x, y + k, BLUE)
+            if th > 1.2:
+                pic.put(x, y + int(round(th)), MAGENTA)
 
 
 def draw_cactus(pic):
@@ -149,18 +177,24 @@ def draw_cactus(pic):
                     continue
                 pic.put(x, py, look[i])
 
-    def elbow(xa, xb, y, h, right):
-        for x in range(xa, xb):
-            for py in range(y, y + h):
-                c = LGREEN if py < y + h // 2 else GREEN
-                if (x == xb - 1 and right) or (x == xa and not right):
-                    c = GREEN
-                pic.put(x, py, c)
+    def elbow(cx, cy, r_out, r_in, side):
+        """The bend where an arm leaves the trunk: a quarter ring from the
+        trunk (side -1 left, +1 right of cx) curving up into the arm."""
+        for py in range(int(cy), int(cy + r_out) + 1):
+            for k in range(int(r_out) + 1):
+                x = cx + side * k
+                d = math.hypot(k + 0.5, py + 0.5 - cy)
+                if r_in <= d <= r_out and py >= cy:
+                    f = (d - r_in) / (r_out - r_in)      # 0 inner .. 1 outer edge
+                    c = BLACK if f > 0.8 else GREEN if f > 0.45 else LGREEN
+                    if py > cy + r_out * 0.6:
+                        c = GREEN if c == LGREEN else c
+                    pic.put(x, py, c)
     column(58, 66, 132, PH)           # the trunk
-    column(50, 56, 160, 196)          # left arm, rising
-    elbow(50, 59, 196, 6, True)
-    column(68, 73, 148, 180)          # right arm
-    elbow(65, 73, 180, 5, False)
+    column(50, 56, 160, 190)          # left arm, rising
+    elbow(59, 190, 9.5, 3.0, -1)
+    column(68, 73, 148, 176)          # right arm
+    elbow(65, 176, 8.5, 3.0, 1)
     for (x, py, c) in ((61, 130, LMAGENTA), (62, 130, YELLOW), (63, 131, LMAGENTA),
                        (52, 158, LMAGENTA), (70, 146, LMAGENTA)):
         pic.put(x, py, c)
@@ -172,8 +206,9 @@ def draw_cactus(pic):
 
 
 def caption(cv):
-    title = "D E S E R T   M O O N"
+    title = "── DESERT MOON"
     cv.text(80 - len(title) - 3, 2, title, LMAGENTA)
+    cv.text(80 - len(title) - 3, 2, "──", MAGENTA)
     cv.text(80 - 3 - 11, 3, "nova . 1994", MAGENTA)
     for i, c in enumerate("mirage"):
         cv.set(2, 5 + 2 * i, c, LMAGENTA if i == 0 else MAGENTA, BLACK)
@@ -195,6 +230,7 @@ def build():
     cv = Canvas(ROWS)
     pic = Picture(ROWS)
     draw_sky(pic, cv)
+    draw_streaks(pic)
     draw_moon(pic)
     draw_dunes(pic)
     draw_cactus(pic)

@@ -68,7 +68,7 @@ def capsule(x0, y0, x1, y1, r):
     return out, (-uy, ux)
 
 
-def bone(pic, x0, y0, x1, y1, r=5.0, knob=6.0):
+def bone(pic, x0, y0, x1, y1, r=5.0, knob=6.5):
     """A chrome bone: a tube with two knuckles at each end.  Returns its mask."""
     shaft, (pxn, pyn) = capsule(x0, y0, x1, y1, r)
     mask = set(shaft)
@@ -82,14 +82,25 @@ def bone(pic, x0, y0, x1, y1, r=5.0, knob=6.0):
     L = math.hypot(dx, dy)
     ux, uy = dx / L, dy / L
     for (ex, ey, sgn) in ((x0, y0, -1), (x1, y1, 1)):
+        knobs = []
         for side in (-1, 1):
-            kx = ex + sgn * ux * 2.0 + side * pxn * 3.6
-            ky = ey + sgn * uy * 2.0 + side * pyn * 3.6
-            k = disc_mask(kx, ky, knob, rx=knob)
+            kx = ex + sgn * ux * 2.0 + side * pxn * 3.8
+            ky = ey + sgn * uy * 2.0 + side * pyn * 3.8
+            knobs.append((kx, ky, disc_mask(kx, ky, knob, rx=knob)))
+        # the nearer knuckle (the lower one) is drawn over the other with a
+        # black seam between them; each is a little chrome ball
+        knobs.sort(key=lambda k: k[1])
+        for i, (kx, ky, k) in enumerate(knobs):
+            if i == 1:
+                for p in outline(grow(k, 1)) - k:
+                    looks[p] = BLACK
             for (px, py) in k:
                 nx = (px + 0.5 - kx) / knob
                 ny = (py + 0.5 - ky) / knob
-                v = ny * 0.9 + nx * nx * 0.3 - 0.08
+                half = math.sqrt(max(0.05, 1 - nx * nx))
+                v = ny / half * 0.9 + 0.12
+                if nx * nx + ny * ny > 0.8:
+                    v = 0.6 if v > HORIZON else -0.75
                 looks[(px, py)] = world(v)
             mask |= k
     # a black seam round the whole bone keeps it off whatever it crosses
