@@ -98,8 +98,11 @@ def trunk(pic, rnd, x, w, base, top, lean, far=False):
         pass
 
 
-def leaf_mass(pic, cx, cy, r, seed):
+def leaf_mass(pic, cx, cy, r, seed, near=1.0):
+    """A rounded mass of leaves, lit from above; near (0..1) dims the masses
+    at the back of the canopy so the near ones stand off them."""
     rnd = random.Random(seed)
+    bright = near * rnd.uniform(0.85, 1.05)
     k = rnd.choice((5, 6, 7))
     ph = rnd.random() * 6.28
     for py in range(int(cy - r - 3), int(cy + r + 4)):
@@ -112,7 +115,7 @@ def leaf_mass(pic, cx, cy, r, seed):
                 continue
             # lit from above and a little left; the bottom of every mass is black
             nx, ny = dx / edge, dy / edge
-            v = clamp(0.56 - 0.55 * ny - 0.2 * nx - 0.25 * (d / edge) ** 3)
+            v = clamp((0.56 - 0.55 * ny - 0.2 * nx - 0.25 * (d / edge) ** 3) * bright)
             pic.shade(x, py, LEAF, v)
 
 
@@ -128,7 +131,7 @@ def canopy(pic):
                 continue                     # the way through to the light
             masses.append((cy, cx, r, rnd.randrange(10 ** 6)))
     for (cy, cx, r, seed) in sorted(masses):
-        leaf_mass(pic, cx, cy, r, seed)
+        leaf_mass(pic, cx, cy, r, seed, near=0.55 + 0.45 * clamp(cy / 110))
 
 
 def ground(pic):
