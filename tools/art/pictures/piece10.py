@@ -226,6 +226,12 @@ def build():
         cv.set(48, (bottom + 94) // 2 + i, c, YELLOW, RED)
     y = (bottom + 158) // 2 + 1
     cv.text(18, y, "pack seven ∙ january '95", BROWN)
+    # the group's line, under the F and the U, clear of the cord
+    ty = bottom // 2 + 3
+    cv.text(3, ty, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄", RED)
+    cv.text(3, ty + 1, " ART DIVISION  DENVER ", LRED, RED)
+    cv.text(3, ty + 2, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀", RED)
+    cv.text(4, ty + 4, "hot, short, dangerous", BROWN)
     cv.text(70, ROWS - 2, "vex", LRED)
     cv.text(73, ROWS - 2, "!", YELLOW)
     cv.text(74, ROWS - 2, "fuse", RED)
