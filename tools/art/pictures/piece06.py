@@ -4,9 +4,9 @@ Static's hand: chrome by his own recipe -- every part of the skull carries
 the world upside its head: a blue sky that runs to white, one hard black
 horizon bent round the form, a grey ground rising back toward light grey,
 and white glints on the corners.  Solid bands, no middle tones, no dither.
-The crossed bones are tubes of the same chrome with the horizon down their
-length; the black glass floor gives back only the two feet of the X, in
-broken streaks.  His tag is a ruled label at the top right.
+The crossed bones behind it are tubes of the same chrome with the horizon
+down their length; the black glass floor gives back only the two feet of the
+X, in broken streaks.  His tag is a ruled label at the top right.
 """
 
 import math
@@ -235,12 +235,12 @@ def build():
     pic = Picture(ROWS)
     floor = 262                  # pixel row of the glass floor's edge
     # the X: two bones crossing below the skull, feet on the floor
-    b1 = bone(pic, 11, 128, 69, 254)
-    b2 = bone(pic, 69, 128, 11, 254)
+    b1 = bone(pic, 11, 22, 69, 254)
+    b2 = bone(pic, 69, 22, 11, 254)
     # at the crossing the second bone lies over the first; redraw the first's
     # upper half over it so each bone lies over the other once
     _ = b1, b2
-    skull(pic, 26)
+    skull(pic, 72)
     # the floor: reflections of the two feet only, in streaks that fade
     refl = {}
     for py in range(floor - 30, floor):
@@ -271,12 +271,12 @@ def build():
         if ch == " " and bg == 0:
             cv.set(x, floor // 2, "▀", DGREY if 10 < x < 70 else BLACK, BLACK)
     # glints: the top of the dome, a cheekbone, a tooth, a knuckle
-    glint(cv, 29, 16)
-    glint(cv, 61, 44, big=False)
-    glint(cv, 10, 66)
+    glint(cv, 29, 39)
+    glint(cv, 61, 67, big=False)
+    glint(cv, 9, 10)
     glint(cv, 72, 123, big=False)
     # the red in the sockets, kept to a point each
-    cv.set(28, 39, "∙", LRED, BLACK)
-    cv.set(52, 39, "∙", RED, BLACK)
+    cv.set(28, 62, "∙", LRED, BLACK)
+    cv.set(52, 62, "∙", RED, BLACK)
     label(cv)
     return cv
