@@ -93,9 +93,19 @@ def trunk(pic, rnd, x, w, base, top, lean, far=False):
                 # bark streaks run down the trunk: one value a column
                 streak = 0.08 * math.sin(px * 2.3 + x)
                 pic.shade(px, py, BARK, lit ** 1.6 * 0.9 + streak)
-        # the root flare
-    for i in range(int(w)):
-        pass
+    if far:
+        return
+    # the root flare and a pool of shade at the foot
+    for k in range(6):
+        flare = w / 2 + (6 - k) * 0.35 * w / 4
+        py = base - 6 + k
+        for px in range(int(x - flare), int(x + flare) + 1):
+            u = (px + 0.5 - x) / flare
+            if abs(u) <= 1:
+                pic.shade(px, py, BARK, clamp(0.5 + 0.5 * u * facing) ** 1.6 * 0.8)
+    for px in range(int(x - w), int(x + w) + 1):
+        for py in (base, base + 1):
+            pic.put(px, py, BLACK)
 
 
 def leaf_mass(pic, cx, cy, r, seed, near=1.0):
@@ -134,16 +144,36 @@ def canopy(pic):
         leaf_mass(pic, cx, cy, r, seed, near=0.55 + 0.45 * clamp(cy / 110))
 
 
+def dapples():
+    """Patches of sun on the path, bigger as they come nearer."""
+    rnd = random.Random(88)
+    out = []
+    py = HY + 14
+    while py < PH - 4:
+        t = depth(py)
+        a, b = path_edges(py)
+        for _ in range(1 + int(2 * t)):
+            out.append((rnd.uniform(a + 1, b - 1), py + rnd.uniform(-3, 3), 1.5 + 7 * t * rnd.uniform(0.6, 1.2)))
+        py += 8 + 26 * t * rnd.uniform(0.7, 1.3)
+    return out
+
+
+DAPPLES = dapples()
+
+
 def ground(pic):
     for py in range(HY, PH):
         t = depth(py)
         a, b = path_edges(py)
         for x in range(80):
             if a <= x + 0.5 <= b:
-                # sun falls across the path in slanting bands
-                period = 24 + 50 * t
-                s = ((x * 0.5 + py * 0.55) % period) < period * (0.22 + 0.1 * math.sin(py * 0.03))
-                v = 0.42 + 0.15 * t + (0.3 if s and 0.12 < t else 0)
+                # sun lies on the path in dapples, flattened by the distance
+                sun = 0.0
+                for (sx, sy, sr) in DAPPLES:
+                    q = ((x + 0.5 - sx) / (sr * 1.9)) ** 2 + ((py + 0.5 - sy) / (sr * 0.55)) ** 2
+                    if q < 1:
+                        sun = max(sun, 0.34 if q < 0.45 else 0.2)
+                v = 0.42 + 0.15 * t + sun
                 u = min(x + 0.5 - a, b - x - 0.5) / max(1.0, (b - a) / 2)
                 if u < 0.12:
                     v -= 0.25                        # the path's worn edge
