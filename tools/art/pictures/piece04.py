@@ -188,7 +188,7 @@ def emblem(cv, rnd, top):
 
 def small_logos(cv, rnd, top):
     # a green one, banded, for file headers
-    m = centred("KINETIC", 2 * top, gap=2, sx=0.5, sy=0.5, dx=-12)
+    m = centred("KINETIC", 2 * top, gap=2, sx=0.6, sy=0.5, dx=-10)
     x0, y0, x1, y1 = bbox(m)
     band = Ramp([(" ", 0, 2), ("░", 10, 2), ("▒", 10, 2), ("▓", 10, 2), ("█", 10, 0),
                  ("▓", 15, 2), ("█", 15, 0)])
@@ -197,7 +197,7 @@ def small_logos(cv, rnd, top):
     cv.text(x1 + 4, y0 // 2 + 2, "header cut", DGREY)
     # a red one, leaning into the wind with streaks behind it
     top2 = y1 // 2 + 4
-    m = centred("KINETIC", 2 * top2, gap=2, sx=0.5, sy=0.5, slant=0.5, dx=12)
+    m = centred("KINETIC", 2 * top2, gap=2, sx=0.6, sy=0.5, slant=0.5, dx=8)
     a0, b0, a1, b1 = bbox(m)
     red = Ramp([(" ", 0, 4), ("░", 12, 4), ("▒", 12, 4), ("▓", 12, 4), ("█", 12, 0),
                 ("▓", 14, 4), ("█", 14, 0)])
@@ -211,6 +211,27 @@ def small_logos(cv, rnd, top):
                 cv.set(x, yy, "─" if i < n - 2 else "-", (LRED if i < 2 else RED if i < n // 2 else DGREY), 0)
     cv.text(a0 - 14, b1 // 2 + 2, "speed cut", DGREY)
     return b1 // 2 + 2
+
+
+def graph(cv, x0, y0):
+    """The K drawn big on graph paper, two columns and one row a pixel, with
+    the stroke and the clipped corner marked: the half block explained."""
+    rows = LETTERS["K"]
+    for j in range(14):
+        for i in range(0, 26, 2):
+            cv.set(x0 - 2 + i, y0 - 1 + j, "·", DGREY, 0)
+    for j, row in enumerate(rows):
+        for i, k in enumerate(row):
+            if k == "#":
+                c = WHITE if (j, i) in ((0, 1), (1, 0)) else CYAN
+                cv.set(x0 + 2 * i, y0 + j, "█", c, 0)
+                cv.set(x0 + 2 * i + 1, y0 + j, "█", c, 0)
+    notes = [(0, "◄─ one corner clipped, every letter"),
+             (5, "◄─ strokes three pixels thick"),
+             (11, "◄─ twelve pixels tall")]
+    for (j, text) in notes:
+        cv.text(x0 + 24, y0 + j, text, DGREY, 0)
+        cv.text(x0 + 24, y0 + j, "◄─", CYAN, 0)
 
 
 def build():
@@ -227,10 +248,9 @@ def build():
     for x in range(W):
         cv.set(x, y + 2, "─", BROWN if x % 9 else YELLOW, 0)
     y = small_logos(cv, rnd, y + 6)
-    # the big logo's echo at the foot: only its shadow, fading out
-    m = centred("KINETIC", 2 * (ROWS - 30), gap=1, sx=1.0, sy=1.0)
-    cv.mask_shade(m, lambda x, py: 0.5, Ramp([("░", BLUE, 0)]))
-    streaks(cv, rnd, ROWS - 19, ROWS - 18, [BLUE, BLUE, CYAN])
-    cv.ctext(ROWS - 14, "logo by cobalt for kinetic, january 1995", DGREY)
-    cv.ctext(ROWS - 12, "ask before you use it.  it's ours.", DGREY)
+    # at the foot, the sermon: his K on graph paper, a square a pixel
+    graph(cv, 14, y + 6)
+    streaks(cv, rnd, y + 24, y + 25, [BLUE, BLUE, CYAN])
+    cv.ctext(y + 29, "logo by cobalt for kinetic, january 1995", DGREY)
+    cv.ctext(y + 31, "ask before you use it.  it's ours.", DGREY)
     return cv
