@@ -178,8 +178,11 @@ def build():
     top, sy = 34, 1.9
     big = word(2, top, sy)
     bottom = top + int(round(16 * sy))
-    tongues = [(4, 18, 3, -1), (13, 12, 2, 1), (23, 21, 3, -1), (35, 14, 2, 1),
-               (47, 25, 3, 1), (54, 13, 2, -1), (64, 16, 3, -1), (72, 27, 3, 1)]
+    # tongues stand only on tops of strokes, never in a counter
+    tongues = [(3, 17, 3, -1), (8, 11, 2, 1), (13, 22, 3, 1), (17, 9, 2, -1),
+               (23, 20, 3, -1), (36, 15, 2, 1), (46, 13, 2, -1), (51, 26, 3, 1),
+               (56, 10, 2, 1), (63, 14, 2, -1), (68, 24, 3, 1), (73, 12, 2, -1),
+               (77, 19, 2, 1)]
     flames(pic, big, tongues)
     burning(pic, big, top, bottom)
     # the cord: out of the foot of the E, down and across to the sticks
