@@ -254,16 +254,15 @@ def build():
     rnd = random.Random(1995)
     clearing(pic)
     # far trunks first, thin and grey, standing at the clearing's edge
-    for (x, w, base) in ((9, 3, 236), (19, 2, 234), (27, 2, 233),
-                         (54, 2, 233), (62, 3, 235), (71, 2, 236)):
+    for (x, w, base) in ((9, 3, 236), (17, 2, 234), (63, 3, 235), (71, 2, 236)):
         trunk(pic, rnd, x, w, base, 40, 0, far=True)
     ground(pic)
     brook(pic)
     beams(pic)
     # middle and near trunks, wider as they come nearer, never on the path
-    for (x, w, base, lean) in ((24, 4, 258, -0.2), (57, 5, 264, 0.2), (14, 6, 298, 0.3),
-                               (67, 7, 292, -0.3), (3, 10, 380, 0.4), (77, 9, 362, -0.2),
-                               (-4, 14, 480, 0.2), (85, 16, 510, -0.3)):
+    for (x, w, base, lean) in ((23, 4, 258, -0.2), (58, 5, 264, 0.2), (13, 6, 298, 0.3),
+                               (68, 6, 292, -0.3), (3, 8, 380, 0.4), (77, 7, 362, -0.2),
+                               (-3, 10, 480, 0.2), (83, 11, 510, -0.3)):
         trunk(pic, rnd, x, w, base, 20, lean)
     canopy(pic)
     # roots across the path, each its own curve
