@@ -6,7 +6,7 @@
 // docs/art-import.md lists each rule and the few places we differ.
 #include <algorithm>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/cp437.hpp"
 
 namespace prism::art {

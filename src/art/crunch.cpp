@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/vga/image_stream.hpp"
 #include "screen/image.hpp"
 

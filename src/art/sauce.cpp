@@ -2,7 +2,7 @@
 // optionally preceded by a comment block ("COMNT" and 64-byte lines).
 #include <cstring>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 namespace {

@@ -1,27 +1,17 @@
 // A grid as the data file's 160-byte screen rows, and as ANSI text with
 // 24-bit colours for looking at art in a terminal.
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/cp437.hpp"
 
 namespace prism::art {
 namespace {
 
-struct Rgb {
-    int red, green, blue;
-};
-
-// The standard VGA text palette, in BIOS colour order.
-constexpr Rgb vga_colours[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
+// A text colour as 24-bit RGB: the card's standard palette, six DAC bits
+// widened to eight.
 void append_colour(std::string& out, int selector, int colour) {
-    const Rgb& rgb = vga_colours[colour];
-    out += ';' + std::to_string(selector) + ";2;" + std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' +
-           std::to_string(rgb.blue);
+    const DacEntry entry = colour_at_level(colour, palette_levels);
+    out += ';' + std::to_string(selector) + ";2;" + std::to_string(widen_dac_level(entry.red)) + ';' +
+           std::to_string(widen_dac_level(entry.green)) + ';' + std::to_string(widen_dac_level(entry.blue));
 }
 
 }  // namespace

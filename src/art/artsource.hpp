@@ -1,7 +1,7 @@
 // The art library: loads the art (.scr screen text, .ans ANSI art,
 // .bin raw screens) into one grid of cells, and turns a grid into a crunched
 // screen image, 160-byte screen rows or ANSI text for a terminal.
-// Used by prism-crunch, prism-mkdat and the tests.
+// Used by the art file viewer, prism-crunch, prism-mkdat and the tests.
 #pragma once
 
 #include <array>

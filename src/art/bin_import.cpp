@@ -1,6 +1,6 @@
 // Raw screens (.bin): character/attribute pairs, 160 bytes a row, every cell
 // written; a SAUCE record may give another width and the iCE flag.
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 namespace {

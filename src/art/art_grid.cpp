@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 
