@@ -209,7 +209,7 @@ def wall(pic):
     # one, a darker one, each dipping its own way
     for (x, py) in m:
         seam = math.sin(py * 0.045 + x * 0.06) + 0.5 * math.sin(py * 0.13 - x * 0.2)
-        rmp = WARM_ROCK if seam > 0.9 else ROCK
+        rmp = WARM_ROCK if seam > 1.25 else ROCK
         base = 0.16 if seam < -0.8 else 0.24
         pic.shade(x, py, rmp, lit(base, py, 0.05))
     # stones along the face: each its own size and squash, some slabs,
@@ -223,7 +223,7 @@ def wall(pic):
             r = rnd.uniform(2.2, 7.5)
             squash = rnd.choice((1.0, 1.2, 1.5, 1.9))
             stones.append((edge + r * 0.6 + rnd.uniform(-1, 2), py, r, squash,
-                           WARM_ROCK if rnd.random() < 0.15 and r < 5 else ROCK))
+                           ROCK))
             if rnd.random() < 0.6:
                 r2 = rnd.uniform(2.5, 6)
                 stones.append((edge + 8 + rnd.uniform(0, 8), py + rnd.uniform(-3, 3), r2,
@@ -607,21 +607,28 @@ def squid(pic, cx, top):
 
 
 def lanternfish(pic, x, py, flip=False, length=7, lights=3):
-    """A little dark fish with its own row of blue lights."""
+    """A dark fish with a big eye and its own row of blue lights along the
+    belly: length in pixels, three pixel rows deep."""
     h = -1 if flip else 1
-    for i in range(length):
-        f = i / (length - 1)
-        x_ = x + (i - length // 2) * h
-        if f < 0.2:
-            pic.put(x_, py - 1, DGREY)
-            pic.put(x_, py + 1, DGREY)
+    L = length + 4
+    for i in range(L):
+        f = i / (L - 1)                      # 0 tail .. 1 nose
+        x_ = x + (i - L // 2) * h
+        if f < 0.18:                         # the tail fin
+            pic.put(x_, py - 2, DGREY)
+            pic.put(x_, py + 2, DGREY)
+            pic.put(x_, py, DGREY if f > 0.08 else None)
             continue
-        pic.put(x_, py - 1, DGREY if f < 0.9 else None)
-        pic.put(x_, py, DGREY)
-        pic.put(x_, py + 1, BLACK if f < 0.85 else None)
+        deep = f < 0.8
+        pic.put(x_, py - 1, DGREY)
+        pic.put(x_, py, DGREY if f < 0.9 else BLACK)
+        if deep:
+            pic.put(x_, py + 1, BLACK)
+            pic.put(x_, py - 2, BLACK if 0.35 < f < 0.7 else None)
     for k in range(lights):
-        pic.put(x + (-length // 2 + 2 + k * 2) * h, py + 1, LCYAN if k % 2 == 0 else BLUE)
-    pic.put(x + (length // 2 - 1) * h, py, LCYAN)
+        pic.put(x + (-L // 2 + 3 + k * 2) * h, py + 1, LCYAN if k % 2 == 0 else BLUE)
+    pic.put(x + (L // 2 - 2) * h, py - 1, LCYAN)       # the eye, lit by its own light
+    pic.put(x + (L // 2 - 2) * h, py, BLACK)
 
 
 def comb_jelly(pic, cx, top):
