@@ -12,6 +12,7 @@ import math
 from lib import menus
 from lib.canvas import Canvas
 from lib.cells import BLACK, BLUE, BROWN, CYAN, DGREY, GREY, LBLUE, LCYAN, RED, W, WHITE, YELLOW
+from lib.masks import spell
 from lib.menus import labels
 from lib.paint import Picture
 
@@ -53,38 +54,31 @@ LOGO_BANDS = [WHITE, WHITE, WHITE, WHITE, LCYAN, LCYAN, BLUE, BLUE, LBLUE, LBLUE
 def logo(pic, px0, py0):
     """PRISM in Cobalt's letters, each band a whole cell row and the dark
     horizon across the middle, a blue drop one pixel down and right."""
-    x = px0
-    cells = {}
-    for ch in "PRISM":
-        rows = LOGO[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k == "#":
-                    cells[(x + i, py0 + j)] = LOGO_BANDS[j]
-        x += len(rows[0]) + 2
+    cells, right = spell("PRISM", LOGO, px0, py0, 2)
     for (px, py) in cells:
         if (px + 1, py + 1) not in cells:
             pic.put(px + 1, py + 1, BLUE)
-    for (px, py), c in cells.items():
-        pic.put(px, py, c)
-    return x - 2
+    for (px, py), (_, j) in cells.items():
+        pic.put(px, py, LOGO_BANDS[j])
+    return right
 
 
 def sky(pic):
-    """Night in one flat plane, an aurora hung in curtains over the left
-    of the range, and a few stars of one pixel each."""
+    """Night in one flat plane, an aurora hung in curtains on the dark
+    side of the sky, and a few stars of one pixel each."""
     for py in range(SHORE):
         for px in range(W):
             pic.put(px, py, BLACK)
-    # the aurora: a ribbon rising from behind the peaks to the top left,
-    # its curtains hanging straight down from it, longest where it folds
-    for px in range(0, 27):
-        cy = 19.0 - px * 0.45 + 1.6 * math.sin(px / 3.4)
-        top = int(round(cy))
-        drop = 2 + int(round(2.5 * (1 + math.cos(px / 3.4))))
+    # the aurora: a curtain hung across the dark sky on the left, its top
+    # edge bright and waving down towards the logo, its folds hanging in
+    # straight rays, longest where the curtain turns towards us
+    for px in range(0, 30):
+        top = int(round(6.0 + px * 0.3 + 1.6 * math.sin(px / 3.3)))
+        fold = 0.5 + 0.5 * math.cos(px / 3.3 + 0.4)
+        rays = 3 + int(round(5 * fold * (1 - px / 40.0)))
         pic.put(px, top, LCYAN)
-        for py in range(top + 1, min(top + 1 + drop, 21)):
-            pic.put(px, py, CYAN if py < top + 1 + (drop + 1) // 2 else BLUE)
+        for py in range(top + 1, top + 1 + rays):
+            pic.put(px, py, CYAN if py <= top + (rays + 1) // 2 else BLUE)
     for px, py, c in ((3, 5, WHITE), (11, 6, LBLUE), (19, 5, WHITE), (6, 10, LBLUE),
                       (1, 22, WHITE), (68, 16, WHITE), (76, 18, LBLUE),
                       (58, 17, LBLUE), (39, 16, WHITE), (23, 16, LBLUE)):
@@ -142,9 +136,25 @@ CABIN = [
     "...rrkkkrrrrrrryyyrrr.",
     "...bbkkkbbbbbbbbbbbbb.",
 ]
-# a fir: black boughs, snow lying on the left of every tier
-FIR = ["...#...", "..w#...", "..w##..", ".w###..", "..w##..", ".w####.", "ww#####",
-       "..w##..", ".w####.", "w######", "...#..."]
+# the firs on the shore: (columns from the cabin, height in pixels, tiers)
+FIRS = [(-4, 13, 4), (-12, 10, 3), (24, 11, 3)]
+
+
+def fir(pic, x, height, tiers):
+    """A fir of flat black boughs in tiers, each tier wider than the one
+    above and drawn back in at the next, snow lying along the left end of
+    every bough."""
+    base = SHORE
+    top = base - height
+    tier = max(2, (height - 1) // tiers)
+    for py in range(top, base - 1):
+        k, t = divmod(py - top, tier)
+        half = k + t
+        for px in range(x - half, x + half + 1):
+            pic.put(px, py, BLACK)
+        if t == tier - 1 or py == top:
+            pic.put(x - half, py, WHITE)
+    pic.put(x, base - 1, BLACK)
 
 
 def shore(pic, cabin_x):
@@ -163,13 +173,8 @@ def shore(pic, cabin_x):
     for dx, dy, c in ((0, -1, GREY), (1, -2, GREY), (1, -3, GREY), (2, -4, DGREY),
                       (3, -4, DGREY), (4, -5, DGREY)):
         pic.put(chimney + dx, top + dy, c)
-    for fx in (cabin_x - 7, cabin_x - 12, cabin_x + 21):
-        for j, row in enumerate(FIR):
-            for i, k in enumerate(row):
-                if k == "#":
-                    pic.put(fx + i, SHORE - len(FIR) + 1 + j, BLACK)
-                elif k == "w":
-                    pic.put(fx + i, SHORE - len(FIR) + 1 + j, WHITE)
+    for dx, height, tiers in FIRS:
+        fir(pic, cabin_x + dx, height, tiers)
 
 
 def lake(pic, cabin_x):
