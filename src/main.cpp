@@ -2,6 +2,7 @@
 // art files, a full-screen viewer of them.
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "applications/application_form.hpp"
 #include "console/console.hpp"
@@ -48,10 +49,10 @@ int main(int argc, char** argv) {
     ProgramEnd end;
     try {
         // Before the terminal is taken over, so a message reads plainly.
-        const WhatToShow what = what_to_show(line.files);
+        WhatToShow what = what_to_show(line.files, ArtFileOptions{line.columns, line.baud});
         terminal = TerminalPlatform::open(setup_of(line));
         glyphs = terminal->glyph_encoding();
-        end = run_program(*terminal, what);
+        end = run_program(*terminal, std::move(what));
     } catch (...) {
         end = failed_end();
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "applications/application_form.hpp"
 #include "console/console.hpp"
@@ -46,9 +47,9 @@ int main(int argc, char** argv) {
     ProgramEnd end;
     try {
         // Before the window opens, so a missing file is all the user sees.
-        const WhatToShow what = what_to_show(line.files);
+        WhatToShow what = what_to_show(line.files, ArtFileOptions{line.columns, line.baud});
         window = std::make_unique<WindowPlatform>(setup);
-        end = run_program(*window, what);
+        end = run_program(*window, std::move(what));
         if (end.credits) keep_the_credits();
     } catch (...) {
         end = failed_end();

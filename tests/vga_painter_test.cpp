@@ -4,6 +4,7 @@
 // waits for keys, deadlines and blink turns, here on a clock of the test's.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "console/vga/painter.hpp"
@@ -105,6 +106,22 @@ TEST(Painter, TurningIceColoursRedrawsOnlyTheBitSevenCells) {
     EXPECT_EQ(painter.paint(model, BlinkPhase{false, true}), (std::vector<CellSpan>{{7, 3, 3}}));
     expect_whole_picture(painter, model, BlinkPhase{false, true});
     EXPECT_TRUE(painter.paint(model, all_shown).empty()) << "nothing blinks with iCE colours";
+}
+
+// With a 512-glyph font bit 3 picks the glyph and the foreground has eight
+// colours: a fade of colour 6 reaches a cell of attribute 0x0E.
+TEST(Painter, AFadeUnderA512GlyphFontRedrawsItsEightColourForegrounds) {
+    auto font = std::make_shared<CardFont>();
+    font->glyphs = 512;
+    font->rows.assign(512 * 16, 0xF0);
+    auto model = start_model();
+    model.font = font;
+    put(model, 2, 2, 'x', 0x0E);
+    Painter painter;
+    painter.paint(model, all_shown);
+    model.dac[static_cast<std::size_t>(dac_entry_of_colour[6])] = {9, 9, 9};
+    EXPECT_EQ(painter.paint(model, all_shown), (std::vector<CellSpan>{{2, 2, 2}}));
+    expect_whole_picture(painter, model, all_shown);
 }
 
 TEST(Painter, CursorMovesRedrawTheCellItLeftAndTheCellItReached) {

@@ -6,9 +6,9 @@
 
 namespace prism {
 
-WhatToShow what_to_show(const std::vector<std::string>& file_names) {
+WhatToShow what_to_show(const std::vector<std::string>& file_names, const ArtFileOptions& options) {
     WhatToShow what;
-    for (const auto& name : file_names) what.files.push_back(load_art_file(name));
+    for (const auto& name : file_names) what.files.push_back(load_art_file(name, options));
     if (what.files.empty()) open_data_file();
     return what;
 }
@@ -18,7 +18,7 @@ ProgramEnd failed_end() {
     return ProgramEnd(report.status, false, report.text);
 }
 
-ProgramEnd run_program(Platform& platform, const WhatToShow& what) {
+ProgramEnd run_program(Platform& platform, WhatToShow what) {
     ProgramEnd end;
     try {
         attach_platform(platform);

@@ -21,13 +21,13 @@ struct WhatToShow {
 // magazine then reads through), before any platform takes the screen, so
 // that a fault reads plainly. Throws art::ArtError, DataFileMissing or
 // ConsoleFailure.
-WhatToShow what_to_show(const std::vector<std::string>& file_names);
+WhatToShow what_to_show(const std::vector<std::string>& file_names, const ArtFileOptions& options = {});
 
 // Runs `what` on `platform` until it ends, and closes the files it left
 // open. Every end comes back as a ProgramEnd: the magazine's own (with its
 // credits on the screen), the platform's (the window closed, an interrupt,
 // a test's script run out) and a failure (its text, and the status for it).
-ProgramEnd run_program(Platform& platform, const WhatToShow& what);
+ProgramEnd run_program(Platform& platform, WhatToShow what);
 
 // Call inside a catch (...) block: the end a failure being handled makes,
 // for the failures of a program's start before the run.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/artsource.hpp"
+#include "art/text_art.hpp"
 #include "console/printable_text.hpp"
 #include "console/safe_files.hpp"
 #include "prism_version.hpp"
@@ -21,8 +22,8 @@ using prism::art::ArtGrid;
 
 constexpr const char* usage = R"(usage:
   prism-crunch crunch SOURCE -o OUT.bin
-      crunch a screen (.scr, .ans or .bin art) into an image: the 6-byte
-      header (80, 25, stream length) and the stream
+      crunch a screen (any art of 80 columns or fewer) into an image: the
+      6-byte header (80, 25, stream length) and the stream
   prism-crunch show SOURCE|IMAGE.bin
       print art, or what a crunched image draws, in 24-bit colour
   prism-crunch cpp --name NAME [--empty-on-error] SOURCE -o OUT.cpp
@@ -36,6 +37,13 @@ constexpr const char* usage = R"(usage:
   prism-crunch --help | --version
 Options may come before or after the files (-o OUT, --output=OUT).
 )";
+
+// The art kinds, said after the usage: read by content, the names are hints.
+std::string art_kinds() {
+    std::string line = "Art it reads, by its content (the usual names:";
+    for (const auto extension : prism::art::art_extensions) line += " ." + std::string(extension);
+    return line + ")\n";
+}
 
 constexpr int exit_fault = 1;
 constexpr int exit_usage = 2;
@@ -119,7 +127,7 @@ int run(int argc, char** argv) {
     Arguments a;
     for (const auto& [code, value] : parsed.options) {
         switch (code) {
-        case help_option: std::cout << usage; return 0;
+        case help_option: std::cout << usage << art_kinds(); return 0;
         case version_option: std::cout << "prism-crunch " << prism_version << "\n"; return 0;
         case output_option: a.output = value; break;
         case name_option: a.name = value; break;
@@ -130,7 +138,7 @@ int run(int argc, char** argv) {
     if (parsed.operands.empty()) throw UsageError{"no command given"};
     const std::string command = parsed.operands.front();
     if (command == "help") {
-        std::cout << usage;
+        std::cout << usage << art_kinds();
         return 0;
     }
     a.sources.assign(parsed.operands.begin() + 1, parsed.operands.end());

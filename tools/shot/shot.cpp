@@ -25,7 +25,7 @@ std::string lower(std::string_view text) {
 }
 
 std::optional<std::string> key_of_name(std::string_view word) {
-    static const std::array<std::pair<std::string_view, std::string>, 17> names = {{
+    static const std::array<std::pair<std::string_view, std::string>, 19> names = {{
         {"enter", std::string(1, bios::enter)},
         {"esc", std::string(1, bios::escape)},
         {"escape", std::string(1, bios::escape)},
@@ -36,6 +36,8 @@ std::optional<std::string> key_of_name(std::string_view word) {
         {"down", extended(bios::down)},
         {"left", extended(bios::left)},
         {"right", extended(bios::right)},
+        {"ctrl-left", extended(bios::ctrl_left)},
+        {"ctrl-right", extended(bios::ctrl_right)},
         {"home", extended(bios::home)},
         {"end", extended(bios::end)},
         {"pgup", extended(bios::page_up)},
@@ -77,7 +79,7 @@ std::vector<std::string> keys_of_script(std::string_view script) {
         const auto key = key_of_name(word);
         if (!key)
             throw BadKeyName("no key is called '" + std::string(word) +
-                             "' (names: Enter Esc Space Tab Backspace Up Down Left Right Home End PgUp PgDn "
+                             "' (names: Enter Esc Space Tab Backspace Up Down Left Right Ctrl-Left Ctrl-Right Home End PgUp PgDn "
                              "Shift-Tab F1-F12 Alt-A..Alt-Z, or one character)");
         keys.push_back(*key);
         at = end;
@@ -85,13 +87,13 @@ std::vector<std::string> keys_of_script(std::string_view script) {
     return keys;
 }
 
-Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files) {
-    const WhatToShow what = what_to_show(files);
+Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files, const ArtFileOptions& options) {
+    WhatToShow what = what_to_show(files, options);
     HeadlessPlatform headless;
     for (const auto& key : keys) headless.push_key(key);
     // Waiting for the next key, the screen is as the script left it; after
     // the exit box, the credits are on it.
-    const ProgramEnd end = run_program(headless, what);
+    const ProgramEnd end = run_program(headless, std::move(what));
     if (!end.failure.empty()) throw end;
     // The model, not the last frame: what the program drew after its last
     // present (the credits before the end) is on the screen too.

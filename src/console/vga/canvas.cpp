@@ -30,18 +30,22 @@ void draw_cell(const Model& model, const TextColours& colour, BlinkPhase phase, 
     const std::size_t cell = cell_offset(row, column);
     const std::uint8_t character = model.cells[cell];
     const std::uint8_t attribute = model.cells[cell + 1];
-    const Pixel background = colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
-    const Pixel foreground = colour[static_cast<std::size_t>(foreground_of(attribute))];
+    const int cell_number = row * screen_columns + column;
+    const Pixel background = exact_colour_of(model, cell_number, false).value_or(
+        colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))]);
+    const Pixel foreground = exact_colour_of(model, cell_number, true).value_or(
+        colour[static_cast<std::size_t>(shown_foreground_of(attribute, model.font.get()))]);
     const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
     const bool has_cursor = cursor_drawn_at(model, phase, row, column);
     const Glyph& glyph = text_font[character];
+    const CardFont* font = model.font.get();
     Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;
     for (int y = 0; y < glyph_height; ++y, out += canvas_width) {
         if (has_cursor && y >= cursor_first_row && y <= cursor_last_row) {
             std::fill_n(out, glyph_width, foreground);
             continue;
         }
-        const std::uint8_t bits = glyph_hidden ? 0 : glyph[static_cast<std::size_t>(y)];
+        const std::uint8_t bits = glyph_hidden ? 0 : font ? font->row_bits(character, attribute, y) : glyph[static_cast<std::size_t>(y)];
         for (int x = 0; x < glyph_width; ++x) out[x] = glyph_bit(bits, x) ? foreground : background;
     }
 }

@@ -17,7 +17,7 @@ constexpr double shortest_tone_seconds = 0.011;
 // most presents (every delay presents): then no cell need be looked at.
 bool same_picture(const Model& a, BlinkPhase a_phase, const Model& b, BlinkPhase b_phase) {
     return a_phase == b_phase && a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours &&
-           a.cursor_visible == b.cursor_visible &&
+           a.font == b.font && a.exact_colours == b.exact_colours && a.cursor_visible == b.cursor_visible &&
            (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
 }
 
@@ -27,7 +27,11 @@ bool cell_differs(const Model& before, BlinkPhase before_phase, const TextColour
     const std::uint8_t attribute = after.cells[at + 1];
     if (before.cells[at] != after.cells[at] || before.cells[at + 1] != attribute) return true;
     if ((attribute & blink_bit) && before.ice_colours != after.ice_colours) return true;
-    const auto foreground = static_cast<std::size_t>(foreground_of(attribute));
+    if (before.font != after.font) return true;
+    const int cell = row * screen_columns + column;
+    for (const bool foreground_side : {true, false})
+        if (exact_colour_of(before, cell, foreground_side) != exact_colour_of(after, cell, foreground_side)) return true;
+    const auto foreground = static_cast<std::size_t>(shown_foreground_of(attribute, after.font.get()));
     const auto background = static_cast<std::size_t>(shown_background_of(attribute, after.ice_colours));
     if (before_colours[foreground] != after_colours[foreground] || before_colours[background] != after_colours[background])
         return true;

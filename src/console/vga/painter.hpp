@@ -40,10 +40,11 @@ constexpr std::optional<Clock::duration> next_picture_change(const Model& model,
 
 // Which cells look different between `before` (in `before_phase`) and
 // `after` (in `after_phase`): each row's run from its first to its last
-// changed cell. A cell looks different when its character or attribute
-// changed, when a DAC entry it is drawn in changed, when iCE colours turned
-// and it has bit 7, when it blinks and the blink turned, or when the cursor
-// came, went or turned in it.
+// changed cell. A cell looks different when its character, attribute or
+// exact colours changed, when a DAC entry it is drawn in changed, when iCE
+// colours turned and it has bit 7, when the card's font changed, when it
+// blinks and the blink turned, or when the cursor came, went or turned in
+// it.
 std::vector<CellSpan> changed_cells(const Model& before, BlinkPhase before_phase, const Model& after,
                                     BlinkPhase after_phase);
 
