@@ -15,7 +15,7 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
+enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, utf8 = 1001 };
 
 constexpr option terminal_options[] = {
     {"help", no_argument, nullptr, help},
@@ -23,6 +23,7 @@ constexpr option terminal_options[] = {
     {"colours", required_argument, nullptr, colours},
     {"colors", required_argument, nullptr, colours},
     {"cp437", no_argument, nullptr, cp437},
+    {"utf8", no_argument, nullptr, utf8},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* terminal_short_options = ":hVc:";
@@ -115,6 +116,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case version: line.version = true; break;
         case colours: line.colours = colour_choice(optarg); break;
         case cp437: line.cp437 = true; break;
+        case utf8: line.utf8 = true; break;
         case fullscreen: line.fullscreen = true; break;
         case scale: line.scale = scale_of(optarg); break;
         case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
@@ -127,6 +129,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         }
         }
     }
+    if (line.cp437 && line.utf8) throw CommandLineError("--cp437 and --utf8 cannot go together");
     for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
     return line;
 }
@@ -142,13 +145,17 @@ file full screen instead, one after the other.
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --utf8          send UTF-8 whatever the locale says; without it and
+                      without --cp437, a locale that does not name UTF-8
+                      has the terminal asked whether it takes UTF-8
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
 next file; F1 or Tab the file's SAUCE record; Esc leaves.
 The magazine's own keys are in its help pages (F1) and the README.
-Exit status: 0, 1 when a file or the terminal fails, 2 for a bad option.
+Exit status: 0, 1 when a file or the terminal fails, 2 for a bad option or
+when the issue's data file (prism.dat) is not found.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
 Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
@@ -163,7 +170,8 @@ F11 or Alt-Enter switches between the window and the full screen; F12 saves
 a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
 next file; F1 or Tab the file's SAUCE record; Esc leaves.
-Exit status: 0, 1 when a file or the window fails, 2 for a bad option.
+Exit status: 0, 1 when a file or the window fails, 2 for a bad option or
+when the issue's data file (prism.dat) is not found.
 )";
 }
 

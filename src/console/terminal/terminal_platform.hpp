@@ -68,6 +68,8 @@ public:
     bool utf8() const;
     terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
+    // What input holds in memory now: bytes of unfinished sequences and keys queued.
+    std::size_t input_held() const;
 
 private:
     struct State;
