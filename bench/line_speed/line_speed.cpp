@@ -6,7 +6,7 @@
 // of screen change and the time from a key to the screen being done.
 //
 //   prism-line-speed PROGRAM [--baud N] [--mode 24bit|256|16|palette] [--walk bytes|escape]
-//                            [--answers whole|split|none|stop]
+//                            [--answers whole|split|none|stop] [--quiet SECONDS]
 //
 // --baud 0 reads as fast as the program writes (a local terminal).
 // --answers says how the terminal's answers reach the program: whole, as
@@ -38,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto read_interval = 5ms;
-constexpr auto quiet_time = 1500ms;  // no output for this long: the screen is done
+// No output for this long: the screen is done (--quiet; longer for a
+// terminal whose answers stop, where the program may pause between frames).
+Clock::duration quiet_time = 1500ms;
 
 struct Options {
     std::string program;
@@ -164,13 +166,19 @@ private:
         // libvterm ignores palette questions; a terminal with a palette
         // answers them (before the device attributes that follow).
         if (answer_palette_) {
-            for (auto at = bytes.find("\x1b]4;"); at != std::string_view::npos; at = bytes.find("\x1b]4;", at + 1)) {
-                const auto end = bytes.find(";?", at);
-                if (end == std::string_view::npos) break;
-                const std::string entry(bytes.substr(at + 4, end - at - 4));
-                const std::string answer = "\x1b]4;" + entry + ";rgb:8080/8080/8080\x1b\\";
-                this->answer(answer);
+            // A question may come split between reads: the end of the last
+            // read is looked at again with this one.
+            std::string text = query_tail_ + std::string(bytes);
+            std::size_t done = 0;
+            for (auto at = text.find("\x1b]4;"); at != std::string::npos; at = text.find("\x1b]4;", at + 1)) {
+                const auto end = text.find(";?", at);
+                if (end == std::string::npos) break;
+                const std::string entry = text.substr(at + 4, end - at - 4);
+                this->answer("\x1b]4;" + entry + ";rgb:8080/8080/8080\x1b\\");
+                done = end + 2;
             }
+            text.erase(0, done);
+            query_tail_ = text.size() > 16 ? text.substr(text.size() - 16) : text;
         }
         vterm_input_write(vt_, bytes.data(), bytes.size());
     }
@@ -184,6 +192,7 @@ private:
     bool answer_palette_;
     std::string answers_;
     std::string split_answers_;  // answer bytes still to send, one an interval
+    std::string query_tail_;     // the end of the last read, for a palette question split there
     VTerm* vt_;
     double credit_ = 0;
     long bytes_ = 0;
@@ -343,7 +352,7 @@ Options parse(int argc, char** argv) {
     Options options;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s PROGRAM [--baud N] [--mode 24bit|256|16|palette] [--walk bytes|escape] "
-                             "[--answers whole|split|none|stop]\n", argv[0]);
+                             "[--answers whole|split|none|stop] [--quiet SECONDS]\n", argv[0]);
         std::exit(2);
     }
     options.program = argv[1];
@@ -353,6 +362,8 @@ Options parse(int argc, char** argv) {
         else if (flag == "--mode") options.mode = argv[i + 1];
         else if (flag == "--walk") options.walk = argv[i + 1];
         else if (flag == "--answers") options.answers = argv[i + 1];
+        else if (flag == "--quiet")
+            quiet_time = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::atof(argv[i + 1])));
     }
     return options;
 }

@@ -71,6 +71,17 @@ std::size_t full_repaint_guess(ColourMode mode) {
     return 16000;
 }
 
+// All of `bytes` to a blocking descriptor; false when it stops taking them.
+bool write_whole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 timespec timespec_of(Clock::duration span) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
@@ -134,13 +145,7 @@ TerminalPlatform::State::~State() {
         if (setup.output_fd != setup.input_fd) ::close(setup.output_fd);
     }
     // Text meant for standard output shows once the normal screen is back.
-    std::string_view rest = deferred_stdout;
-    while (!rest.empty()) {
-        const auto written = ::write(setup.stdout_fd, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    (void)write_whole(setup.stdout_fd, deferred_stdout);
 }
 
 TerminalSize TerminalPlatform::State::size() const {
@@ -356,13 +361,7 @@ void TerminalPlatform::State::ask_terminal(bool palette, bool probe_utf8) {
     if (palette) questions += palette_query();
     if (probe_utf8) questions += utf8_probe;
     questions += device_attributes_request;
-    std::string_view unsent = questions;
-    while (!unsent.empty()) {
-        const auto written = ::write(setup.output_fd, unsent.data(), unsent.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        unsent.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!write_whole(setup.output_fd, questions)) return;
     const auto deadline = Clock::now() + setup.palette_timeout;
     while (!reader->answers().attributes) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
