@@ -13,9 +13,20 @@
 # extension's glob. A new art type is one more line. An extension left without a
 # MIME type is completed but not claimed on the desktop: ".bin" names too
 # many other things to call every such file art.
+# .asc (PGP's too), .adf (the Amiga's disk images) and .txt name other things
+# as well: they are completed, not claimed.
 set(PRISM_ART_TYPES
   "ans|text/x-ansi|ANSI art"
+  "asc||"
+  "diz||"
+  "nfo|text/x-nfo|"
+  "txt||"
+  "pcb|text/x-pcboard|PCBoard art"
   "bin||"
+  "xb|image/x-xbin|XBin art"
+  "adf||"
+  "idf|image/x-icedraw|iCEDraw art"
+  "tnd|image/x-tundradraw|TundraDraw art"
   "scr|text/x-prism-screen|Prism screen text")
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -40,7 +51,7 @@ foreach(type IN LISTS PRISM_ART_TYPES)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES PRISM_MIME_TYPES)
-list(JOIN PRISM_ART_EXTENSIONS " " PRISM_ART_EXTENSION_WORDS)     # for the completion: ans bin scr
+list(JOIN PRISM_ART_EXTENSIONS " " PRISM_ART_EXTENSION_WORDS)     # for the completion: ans asc diz ...
 list(JOIN PRISM_MIME_TYPES ";" PRISM_DESKTOP_MIME_TYPES)          # for the desktop entry
 
 configure_file(${packaging_dir}/prism-window.desktop.in ${packaged_dir}/prism-window.desktop @ONLY)
@@ -97,7 +108,7 @@ endforeach()
 
 # --- the desktop entry, its icon, the MIME types it opens ---
 if(TARGET prism-window)
-  # The icon is the prism of the theme chooser (rows 12-23, columns 33-56:
+  # The icon is the crystal of the theme chooser (rows 4-15, columns 56-79:
   # 192x192 pixels), cut from the art as the viewer shows it and scaled to
   # the usual sizes by prism-icon (tools/icon).
   set(icon_art ${PROJECT_SOURCE_DIR}/art/ThemeChooser.scr)
@@ -107,7 +118,7 @@ if(TARGET prism-window)
     add_custom_command(
       OUTPUT ${icon}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged_dir}/icons/${size}x${size}
-      COMMAND prism-icon ${icon_art} 12 33 12 24 ${size} ${icon}
+      COMMAND prism-icon ${icon_art} 4 56 12 24 ${size} ${icon}
       DEPENDS prism-icon ${icon_art}
       COMMENT "Drawing the ${size}x${size} icon"
       VERBATIM)
