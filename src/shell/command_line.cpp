@@ -14,7 +14,7 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, columns, baud };
+enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, columns, baud, utf8 };
 
 constexpr OptionSpec terminal_options[] = {
     {"help", 'h', false, help},
@@ -22,6 +22,7 @@ constexpr OptionSpec terminal_options[] = {
     {"colours", 'c', true, colours},
     {"colors", 0, true, colours},
     {"cp437", 0, false, cp437},
+    {"utf8", 0, false, utf8},
     {"columns", 0, true, columns},
     {"baud", 0, true, baud},
 };
@@ -95,6 +96,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case version: line.version = true; break;
         case colours: line.colours = colour_choice(value); break;
         case cp437: line.cp437 = true; break;
+        case utf8: line.utf8 = true; break;
         case fullscreen: line.fullscreen = true; break;
         case scale: line.scale = whole_number("--scale", value, 1, largest_scale); break;
         case columns: line.columns = whole_number("--columns", value, 1, largest_columns); break;
@@ -102,6 +104,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         default: break;
         }
     }
+    if (line.cp437 && line.utf8) throw CommandLineError("--cp437 and --utf8 cannot go together");
     line.files = parsed.operands;
     return line;
 }
@@ -118,6 +121,9 @@ the other.
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --utf8          send UTF-8 whatever the locale says; without it and
+                      without --cp437, a locale that does not name UTF-8
+                      has the terminal asked whether it takes UTF-8
       --columns N     the width of a .bin file that does not say its own
       --baud N        play the FILEs as they would arrive at N bits a second
                       (ANSImation; 300 to 115200)

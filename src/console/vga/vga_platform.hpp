@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_queue.hpp"
 #include "console/platform.hpp"
 #include "console/vga/painter.hpp"
 
@@ -43,7 +44,8 @@ protected:
     virtual void show_cells(const std::vector<CellSpan>& spans) = 0;
     virtual void play_tone(double frequency, double seconds) = 0;
 
-    void push_key(std::string key) { keys_.push_back(std::move(key)); }
+    // A key with no room left is dropped, as a full keyboard buffer drops it.
+    void push_key(std::string key) { queue_key(keys_, std::move(key)); }
     void clear_keys() { keys_.clear(); }
     // The next present draws every cell (a new start of the page).
     void forget_picture() { painter_.clear(); }
