@@ -151,7 +151,8 @@ def skull(pic, top):
 
     # brow ridge: a lit lip over each socket
     for (ex, sgn) in ((27, -1), (53, 1)):
-        sock = disc_mask(ex, top + 50, 9, rx=10.5)
+        # two sockets with bone between them, never one visor
+        sock = disc_mask(ex, top + 51, 9, rx=8.5)
         sock -= {(x, y) for (x, y) in sock if y < top + 44}
         lip = outline(grow(sock, 1)) - sock
         for (px, py) in lip:
@@ -163,7 +164,7 @@ def skull(pic, top):
             pic.put(px, py, BLACK)
         # one dark blue wall inside the socket, on the far side from the light
         for (px, py) in sock:
-            if (px - ex) * sgn > 7 and py > top + 47:
+            if (px - ex) * sgn > 5 and py > top + 47:
                 pic.put(px, py, BLUE)
     # the nose: a black heart, rimmed
     nose = poly_mask([(40, top + 58), (45, top + 70), (42, top + 73), (40, top + 71),

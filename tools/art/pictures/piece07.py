@@ -4,7 +4,8 @@ A stone tower seen from its flag to its roots: a tiled spire over the
 clouds at night, the long shaft of bricks with lit windows and ivy, dusk
 and mountains far behind, the rock it stands on, and the roots of the
 old tree it was built round, gripping down through the earth laid in its
-layers: topsoil, humus, clay, a bed of gravel with its stones, and below.
+layers: topsoil, humus, clay, a bed of gravel with its stones, and the dark
+under it.
 
 Nightjar's hand: a long piece meant to be travelled, something new on every
 screen of the way down -- a flag, clouds, a banner, a crow, a broken pane, a
