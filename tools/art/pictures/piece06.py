@@ -130,7 +130,10 @@ def skull(pic, top):
     # normal taken from that smooth height, so the chrome's bands and its
     # horizon bend round the cranium, the cheeks and the jaw as they go
     domes = [(CX, top + 30, 31, 31, 30), (CX, top + 56, 27, 26, 24),
-             (CX, top + 92, 22, 13, 14)]
+             (CX, top + 92, 22, 13, 14),
+             # the cheekbones stand out under the sockets, so the bands
+             # bend round them instead of running flat across the face
+             (CX - 15, top + 64, 10, 7, 25), (CX + 15, top + 64, 10, 7, 25)]
 
     def height(x, y):
         h = 0.0
