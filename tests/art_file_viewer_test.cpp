@@ -267,10 +267,10 @@ TEST_F(ArtFileViewer, TwentyFourBitColoursRideAlongExactly) {
     attach_platform(headless);
     EXPECT_FALSE(view({tnd}, keys({key::down})));
     ASSERT_EQ(model().exact_colours.size(), std::size_t{2 * screen_rows * screen_columns});
-    EXPECT_EQ(exact_colour_of(model(), 0, true), 0xFF8000u);
-    EXPECT_EQ(exact_colour_of(model(), 0, false), 0x000040u);
-    EXPECT_EQ(exact_colour_of(model(), 1, true), 0xFF8000u);  // the pen keeps its colours
-    EXPECT_FALSE(exact_colour_of(model(), 2, true));
+    EXPECT_EQ(exact_colour_of(model(), 0, 0, true), 0xFF8000u);
+    EXPECT_EQ(exact_colour_of(model(), 0, 0, false), 0x000040u);
+    EXPECT_EQ(exact_colour_of(model(), 0, 1, true), 0xFF8000u);  // the pen keeps its colours
+    EXPECT_FALSE(exact_colour_of(model(), 0, 2, true));
     // The attribute has the nearest text colours: light red on black.
     EXPECT_EQ(screen_buffer()[1], 0x0C);
     // F1's box is in text colours; leaving takes the exact colours away.

@@ -4,6 +4,8 @@
 // sounds is logged for the test to check.
 #pragma once
 
+#include <algorithm>
+
 #include <deque>
 #include <vector>
 
@@ -46,6 +48,7 @@ public:
     int video_mode() override { return mode; }
     void write_stdout(std::string_view text) override { stdout_text += text; }
     void output_closed(const std::string& path) override { closed_outputs.push_back(path); }
+    int viewer_columns(int art_columns) override { return std::clamp(art_columns, screen_columns, std::max(screen_columns, columns)); }
 
     Clock::duration elapsed() const { return elapsed_; }
     // From now on the time of day reads `since_midnight`, and runs on with the virtual clock.
@@ -53,6 +56,7 @@ public:
 
     // What the program did, in order.
     int mode = 3;
+    int columns = screen_columns;  // how wide the art file viewer may show wide art
     std::vector<Model> frames;          // every presented model, when keep_frames
     bool keep_frames = false;
     int presents = 0;

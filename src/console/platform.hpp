@@ -37,13 +37,35 @@ struct Model {
     // The attribute always holds the nearest text colours, for whatever
     // cannot show more.
     std::vector<std::uint32_t> exact_colours;
+
+    // The art file viewer's screen, on a backend with room for more: a
+    // screen `columns` wide (80 for all else), whose columns right of the
+    // 80 in `cells` are in `wider_cells` (rows of columns - 80 cells, each
+    // character then attribute). Exact colours are then two for each of
+    // its rows x columns cells.
+    int columns = screen_columns;
+    std::vector<std::uint8_t> wider_cells;
+    // The card's cell as the art asks: 9 pixels wide (the line-drawing
+    // characters repeat their 8th column), and pixels taller than wide, as
+    // a 4:3 monitor shows the card's 640 or 720 by 400.
+    bool nine_pixel_cells = false;
+    bool tall_pixels = false;
 };
+
+// The character and attribute of the cell at `row`, `column` (0-based) of
+// the screen, on the model's whole width.
+inline const std::uint8_t* cell_at(const Model& model, int row, int column) {
+    if (column < screen_columns) return &model.cells[cell_offset(row, column)];
+    const int wider = model.columns - screen_columns;
+    return &model.wider_cells[static_cast<std::size_t>(cell_bytes * (row * wider + column - screen_columns))];
+}
 
 inline constexpr std::uint32_t exact_colour_marker = 0x01000000;
 
 // A cell's exact foreground or background (0xRRGGBB), when it has one.
-inline std::optional<std::uint32_t> exact_colour_of(const Model& model, int cell, bool foreground) {
+inline std::optional<std::uint32_t> exact_colour_of(const Model& model, int row, int column, bool foreground) {
     if (model.exact_colours.empty()) return std::nullopt;
+    const int cell = row * model.columns + column;
     const std::uint32_t value = model.exact_colours[static_cast<std::size_t>(2 * cell + (foreground ? 0 : 1))];
     if (!(value & exact_colour_marker)) return std::nullopt;
     return value & 0xFFFFFF;
@@ -56,7 +78,13 @@ constexpr int shown_foreground_of(std::uint8_t attribute, const CardFont* font) 
 }
 
 // Whether the picture changes with the blink clock.
-constexpr bool model_blinks(const Model& model) { return !model.ice_colours && has_blinking_cells(model.cells); }
+inline bool model_blinks(const Model& model) {
+    if (model.ice_colours) return false;
+    if (has_blinking_cells(model.cells)) return true;
+    for (std::size_t attribute = 1; attribute < model.wider_cells.size(); attribute += cell_bytes)
+        if (model.wider_cells[attribute] & blink_bit) return true;
+    return false;
+}
 
 // The colours a cell shows: the foreground, and the background 0-7, or 0-15
 // with iCE colours.
@@ -125,6 +153,10 @@ public:
     // The text mode in use (3: 80x25 colour, 7: monochrome); anything else is
     // a mode the screen images cannot be drawn in.
     virtual int video_mode() { return 3; }
+
+    // How many columns the art file viewer may show of art `art_columns`
+    // wide: 80 (the magazine's screen) unless the backend has room for more.
+    virtual int viewer_columns(int /*art_columns*/) { return screen_columns; }
 
     // Teletype output to standard output, outside the text screen.
     virtual void write_stdout(std::string_view text) = 0;

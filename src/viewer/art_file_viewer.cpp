@@ -141,13 +141,16 @@ private:
 
     int row_count() const { return art_.height(); }
     int last_top() const { return std::max(0, row_count() - screen_rows); }
-    int last_left() const { return std::max(0, art_.width - screen_columns); }
+    int last_left() const { return std::max(0, art_.width - columns_); }
 
     // The card as the file leaves it for the next: its own colours and font.
     static void put_back_the_card() {
         model().dac = standard_dac();
         model().font = nullptr;
         model().exact_colours.clear();
+        model().columns = screen_columns;
+        model().wider_cells.clear();
+        model().nine_pixel_cells = model().tall_pixels = false;
     }
 
     // A file's own colours go into the DAC entries its text colours use, and
@@ -155,6 +158,8 @@ private:
     void set_palette() {
         model().dac = standard_dac();
         model().font = art_.font;
+        model().nine_pixel_cells = art_.letter_spacing == art::LetterSpacing::nine_pixels;
+        model().tall_pixels = art_.aspect_ratio == art::AspectRatio::legacy;
         if (!art_.palette) return;
         for (std::size_t colour = 0; colour < art_.palette->size(); ++colour)
             model().dac[static_cast<std::size_t>(dac_entry_of_colour[colour])] = (*art_.palette)[colour];
@@ -169,9 +174,23 @@ private:
                 cells[static_cast<std::size_t>(2 * c + 1)] = art_.attribute(row, left_ + c);
             }
         copy_row({reinterpret_cast<const char*>(cells.data()), cells.size()}, (screen_row - 1) * row_bytes);
+        // The columns right of the 80, where the screen is wider.
+        const int wider = columns_ - screen_columns;
+        auto* out = model().wider_cells.data() + static_cast<std::ptrdiff_t>(cell_bytes * wider * (screen_row - 1));
+        for (int c = screen_columns; c < columns_; ++c, out += cell_bytes) {
+            const bool inside = row < row_count() && left_ + c < art_.width;
+            out[0] = inside ? art_.character(row, left_ + c) : ' ';
+            out[1] = inside ? art_.attribute(row, left_ + c) : 0;
+        }
     }
 
+    // The screen as wide as the backend shows this art (80 columns, or up
+    // to the art's width where there is room), with every row drawn.
     void draw() {
+        columns_ = std::max(screen_columns, platform().viewer_columns(art_.width));
+        left_ = std::clamp(left_, 0, last_left());
+        model().columns = columns_;
+        model().wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (columns_ - screen_columns)), 0);
         for (int screen_row = 1; screen_row <= screen_rows; ++screen_row) put_row(screen_row);
         paint_exact_colours();
     }
@@ -183,12 +202,12 @@ private:
             exact.clear();
             return;
         }
-        exact.assign(2 * screen_rows * screen_columns, 0);
+        exact.assign(static_cast<std::size_t>(2 * screen_rows * columns_), 0);
         auto packed = [](art::Rgb c) { return exact_colour_marker | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue; };
         for (int r = 0; r < screen_rows && top_ + r < row_count(); ++r)
-            for (int c = 0; c < screen_columns && left_ + c < art_.width; ++c)
+            for (int c = 0; c < columns_ && left_ + c < art_.width; ++c)
                 if (const auto colours = art_.true_colours_of(top_ + r, left_ + c)) {
-                    const auto cell = static_cast<std::size_t>(r * screen_columns + c);
+                    const auto cell = static_cast<std::size_t>(r * columns_ + c);
                     exact[2 * cell] = packed(colours->foreground);
                     exact[2 * cell + 1] = packed(colours->background);
                 }
@@ -206,14 +225,17 @@ private:
         else if (key == key::right) left = left_ + 1;
         // Keys come upper-cased in both bytes, and Ctrl's scan codes are
         // letters ('s', 't'), so they are compared upper-cased too.
-        else if (key == upper_case(key::ctrl_left)) left = left_ - screen_columns;
-        else if (key == upper_case(key::ctrl_right)) left = left_ + screen_columns;
+        else if (key == upper_case(key::ctrl_left)) left = left_ - columns_;
+        else if (key == upper_case(key::ctrl_right)) left = left_ + columns_;
         top = std::clamp(top, 0, last_top());
         left = std::clamp(left, 0, last_left());
         if (top == top_ && left == left_) return;
         if (top == top_ + 1 && left == left_) {
             // One row on: the screen scrolls and only the new row is drawn.
             scroll_screen_up();
+            auto& wider = model().wider_cells;
+            const auto row_size = static_cast<std::ptrdiff_t>(cell_bytes * (columns_ - screen_columns));
+            if (row_size > 0) std::copy(wider.begin() + row_size, wider.end(), wider.begin());
             top_ = top;
             put_row(screen_rows);
             paint_exact_colours();
@@ -295,7 +317,7 @@ private:
                             std::to_string(row_count()) + (row_count() == 1 ? " row" : " rows");
         if (art_.ice_colours) about += ", iCE colours";
         std::vector<std::string> lines{about};
-        if (art_.width > screen_columns) lines.push_back("Wider than the screen: Left/Right pan, Ctrl or Shift a screen");
+        if (art_.width > columns_) lines.push_back("Wider than the screen: Left/Right pan, Ctrl or Shift a screen");
         if (const std::string font = font_asked(art_); !font.empty()) lines.push_back("Asks for " + font);
         for (const auto& note : art_.notes) {
             std::string line = note;
@@ -310,6 +332,7 @@ private:
     const art::TextArt& art_;
     int number_, count_;
     int top_ = 0, left_ = 0;
+    int columns_ = screen_columns;  // the screen's width
 };
 
 }  // namespace

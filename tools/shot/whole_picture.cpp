@@ -9,16 +9,6 @@
 namespace prism::shot {
 namespace {
 
-// The VGA's line-drawing characters: their 9th column repeats the 8th.
-constexpr int first_line_drawing = 0xC0, last_line_drawing = 0xDF;
-
-// A screen of 80 columns fills a 4:3 monitor whatever the card's pixels:
-// 720x400 (9-pixel letters) or 640x400 pixels on it are taller than wide.
-double legacy_stretch(int cell_width) {
-    const double screen = static_cast<double>(screen_columns * cell_width) / (screen_rows * vga::glyph_height);
-    return (screen * 3.0) / 4.0;
-}
-
 vga::Pixel pixel_of_rgb(art::Rgb rgb) { return vga::Pixel{rgb.red} << 16 | vga::Pixel{rgb.green} << 8 | rgb.blue; }
 
 }  // namespace
@@ -29,13 +19,13 @@ PictureSize whole_picture_size(const art::TextArt& art) {
     size.cell_height = art.font ? art.font->height : vga::glyph_height;
     size.width = art.width * size.cell_width;
     const long rows = static_cast<long>(art.height()) * size.cell_height;
-    size.height = static_cast<int>(art.aspect_ratio == art::AspectRatio::legacy ? std::lround(rows * legacy_stretch(size.cell_width)) : rows);
+    size.height = static_cast<int>(art.aspect_ratio == art::AspectRatio::legacy ? std::lround(rows * vga::tall_pixel_stretch(size.cell_width)) : rows);
     return size;
 }
 
 void draw_picture_row(const art::TextArt& art, const PictureSize& size, int y, std::span<vga::Pixel> pixels) {
     const long source_rows = static_cast<long>(art.height()) * size.cell_height;
-    const long source = size.height == source_rows ? y : static_cast<long>(y) * source_rows / std::max(1, size.height);
+    const long source = vga::source_row(y, source_rows, size.height);
     const int row = static_cast<int>(source / size.cell_height), line = static_cast<int>(source % size.cell_height);
     vga::Pixel colours[16];
     for (int c = 0; c < 16; ++c)
@@ -59,7 +49,7 @@ void draw_picture_row(const art::TextArt& art, const PictureSize& size, int y, s
         vga::Pixel* out = pixels.data() + static_cast<std::ptrdiff_t>(column) * size.cell_width;
         for (int x = 0; x < 8; ++x) out[x] = vga::glyph_bit(bits, x) ? foreground : background;
         if (size.cell_width == 9)
-            out[8] = character >= first_line_drawing && character <= last_line_drawing && vga::glyph_bit(bits, 7) ? foreground : background;
+            out[8] = character >= vga::first_line_drawing && character <= vga::last_line_drawing && vga::glyph_bit(bits, 7) ? foreground : background;
     }
 }
 

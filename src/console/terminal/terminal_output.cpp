@@ -74,16 +74,17 @@ void FrameWriter::show_message(TerminalSize size, std::string& out) {
     cursor_shown_ = false;
 }
 
-void FrameWriter::start_screen(TerminalSize size, std::string& out) {
+void FrameWriter::start_screen(TerminalSize size, int columns, std::string& out) {
     size_ = size;
+    columns_ = columns;
     origin_row_ = (size.rows - screen_rows) / 2;
-    origin_column_ = (size.columns - screen_columns) / 2;
+    origin_column_ = (size.columns - columns) / 2;
     // Terminals erase in the current background, so this leaves the margins
     // and every cell black: only the screen's other cells are drawn after it.
     const Look black{' ', any_colour, codes_[0]};
     set_pen(black, out);
     out += clear_display;
-    shown_.fill(black);
+    shown_.assign(static_cast<std::size_t>(screen_rows * columns), black);
     showing_ = Showing::screen;
     shown_valid_ = true;
 }
@@ -127,9 +128,9 @@ void FrameWriter::set_pen(const Look& look, std::string& out) {
 
 void FrameWriter::paint_cells(const Frame& wanted, std::string& out) {
     for (int row = 0; row < screen_rows; ++row) {
-        const auto* wanted_row = &wanted[static_cast<std::size_t>(row * screen_columns)];
-        auto* shown_row = &shown_[static_cast<std::size_t>(row * screen_columns)];
-        for (int column = 0; column < screen_columns; ++column) {
+        const auto* wanted_row = &wanted[static_cast<std::size_t>(row * columns_)];
+        auto* shown_row = &shown_[static_cast<std::size_t>(row * columns_)];
+        for (int column = 0; column < columns_; ++column) {
             const auto& look = wanted_row[column];
             if (shown_valid_ && shown_row[column] == look) continue;
             const auto target = cell_position(row, column);
@@ -163,7 +164,7 @@ void FrameWriter::paint_cells(const Frame& wanted, std::string& out) {
 void FrameWriter::place_cursor(const Model& model, std::string& out) {
     if (model.cursor_visible) {
         const auto target = cell_position(std::clamp(model.cursor_row, 1, screen_rows) - 1,
-                                          std::clamp(model.cursor_column, 1, screen_columns) - 1);
+                                          std::clamp(model.cursor_column, 1, columns_) - 1);
         out += cursor_move(cursor_, target, size_.rows);
         cursor_ = target;
         if (cursor_shown_ != true) out += show_cursor;
@@ -186,19 +187,23 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
     }
     const DacTable dac = presented_dac(model.dac, fade_levels_);
     for (int colour = 0; colour < palette_size; ++colour) codes_[static_cast<std::size_t>(colour)] = colour_code(mode_, dac, colour);
-    if (showing_ != Showing::screen || size_ != size) start_screen(size, out);
+    // Art wider than 80 columns shows as wide as the terminal is.
+    const int columns = std::clamp(model.columns, screen_columns, size.columns);
+    if (showing_ != Showing::screen || size_ != size || columns_ != columns) start_screen(size, columns, out);
     if (mode_ == ColourMode::palette) update_palette(dac, out);
 
-    Frame wanted;
-    for (int cell = 0; cell < screen_rows * screen_columns; ++cell) {
-        const std::uint8_t character = model.cells[static_cast<std::size_t>(cell_bytes * cell)];
-        const std::uint8_t attribute = model.cells[static_cast<std::size_t>(cell_bytes * cell + 1)];
+    Frame wanted(static_cast<std::size_t>(screen_rows * columns));
+    for (int cell = 0; cell < screen_rows * columns; ++cell) {
+        const int row = cell / columns, column = cell % columns;
+        const std::uint8_t* shown = cell_at(model, row, column);
+        const std::uint8_t character = shown[0];
+        const std::uint8_t attribute = shown[1];
         auto foreground = codes_[static_cast<std::size_t>(foreground_of(attribute))];
         auto background = codes_[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
         // Exact colours where the terminal has more than sixteen.
         if (mode_ == ColourMode::truecolor || mode_ == ColourMode::xterm256) {
-            if (const auto exact = exact_colour_of(model, cell, true)) foreground = exact_code(*exact);
-            if (const auto exact = exact_colour_of(model, cell, false)) background = exact_code(*exact);
+            if (const auto exact = exact_colour_of(model, row, column, true)) foreground = exact_code(*exact);
+            if (const auto exact = exact_colour_of(model, row, column, false)) background = exact_code(*exact);
         }
         const bool hidden = glyph_blinks(attribute, model.ice_colours) && !blink_visible;
         auto& look = wanted[static_cast<std::size_t>(cell)];
@@ -221,7 +226,7 @@ void FrameWriter::clear_to_black(std::string& out) {
         return;
     set_pen(black, out);
     out += clear_display;
-    shown_.fill(black);
+    std::fill(shown_.begin(), shown_.end(), black);
     shown_valid_ = true;
 }
 
@@ -243,14 +248,14 @@ bool FrameWriter::scroll(int top, int bottom, bool up, std::string& out) {
     out += reset_scroll_region;
     cursor_ = CursorPosition{1, 1};
 
-    const auto first = shown_.begin() + (top - 1) * screen_columns;
-    const auto last = shown_.begin() + bottom * screen_columns;
+    const auto first = shown_.begin() + (top - 1) * columns_;
+    const auto last = shown_.begin() + bottom * columns_;
     if (up)
-        std::copy(first + screen_columns, last, first);
+        std::copy(first + columns_, last, first);
     else
-        std::copy_backward(first, last - screen_columns, last);
-    const auto freed_row = up ? last - screen_columns : first;
-    std::fill(freed_row, freed_row + screen_columns, freed);
+        std::copy_backward(first, last - columns_, last);
+    const auto freed_row = up ? last - columns_ : first;
+    std::fill(freed_row, freed_row + columns_, freed);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/platform.hpp"
 #include "console/terminal/cursor_motion.hpp"
@@ -62,11 +63,11 @@ private:
         ColourCode foreground = any_colour, background = 0;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    using Frame = std::array<Look, screen_rows * screen_columns>;
+    using Frame = std::vector<Look>;  // screen_rows rows of columns_ looks
     enum class Showing { unknown, screen, message };
 
     void show_message(TerminalSize size, std::string& out);
-    void start_screen(TerminalSize size, std::string& out);
+    void start_screen(TerminalSize size, int columns, std::string& out);
     void clear_to_black(std::string& out);
     void update_palette(const DacTable& dac, std::string& out);
     void paint_cells(const Frame& wanted, std::string& out);
@@ -80,6 +81,7 @@ private:
     int fade_levels_;
     Showing showing_ = Showing::unknown;
     TerminalSize size_{};
+    int columns_ = screen_columns;            // the screen's width: 80 but for wide art
     int origin_row_ = 0, origin_column_ = 0;  // cells above and left of the screen
     Frame shown_{};
     bool shown_valid_ = false;               // false: every cell is to be drawn

@@ -515,6 +515,10 @@ ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
 GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
+int TerminalPlatform::viewer_columns(int art_columns) {
+    return std::clamp(art_columns, screen_columns, std::max(screen_columns, state_->size().columns));
+}
+
 std::size_t TerminalPlatform::input_held() const { return state_->reader->held() + state_->keys.size(); }
 
 }  // namespace prism

@@ -67,6 +67,8 @@ public:
     void wait_until(Clock::time_point deadline) override;
     void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
+    // Wide art shows on as many of the terminal's columns as it needs.
+    int viewer_columns(int art_columns) override;
 
     terminal::ColourMode colour_mode() const;
     bool utf8() const;

@@ -14,9 +14,35 @@
 
 namespace prism::vga {
 
+// The magazine's screen: 80x25 cells of 8x16 pixels.
 inline constexpr int canvas_width = screen_columns * glyph_width;   // 640
 inline constexpr int canvas_height = screen_rows * glyph_height;    // 400
 inline constexpr int canvas_pixels = canvas_width * canvas_height;
+
+// The card in 9-pixel mode: the line-drawing characters (C0-DF) repeat
+// their 8th column in the 9th, every other character has its background.
+inline constexpr int nine_pixel_width = 9;
+inline constexpr std::uint8_t first_line_drawing = 0xC0, last_line_drawing = 0xDF;
+
+// The pixels of one cell of the model, and of its picture (the art file
+// viewer may show more than 80 columns, or 9-pixel cells).
+constexpr int cell_width_of(const Model& model) { return model.nine_pixel_cells ? nine_pixel_width : glyph_width; }
+constexpr int canvas_width_of(const Model& model) { return model.columns * cell_width_of(model); }
+constexpr int canvas_pixels_of(const Model& model) { return canvas_width_of(model) * canvas_height; }
+
+// How much taller than wide a pixel of a card whose cells are `cell_width`
+// pixels wide shows: its 80 columns fill a 4:3 monitor (1.2 for 640x400,
+// 1.35 for 720x400).
+constexpr double tall_pixel_stretch(int cell_width) {
+    return static_cast<double>(screen_columns * cell_width) / canvas_height * 3.0 / 4.0;
+}
+// The height a picture of `height` pixel rows of `model` is shown at.
+int shown_height(const Model& model, int height);
+// The picture's row shown at row `y` of `shown` rows, `height` rows stretched
+// over them (each shown row the nearest above).
+constexpr long source_row(long y, long height, long shown) {
+    return shown == height ? y : y * height / (shown > 0 ? shown : 1);
+}
 
 // The VGA cursor in its start-up shape: the cell's two bottom scan lines.
 inline constexpr int cursor_first_row = 14;
@@ -56,7 +82,8 @@ constexpr Clock::duration next_phase_change(Clock::duration since_start) {
 // model shows it there, on the screen, and it is in its shown half.
 bool cursor_drawn_at(const Model& model, BlinkPhase phase, int row, int column);
 
-// Draws the whole model into `pixels` (canvas_pixels of them, row-major).
+// Draws the whole model into `pixels` (canvas_pixels_of(model) of them,
+// row-major).
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);
 std::vector<Pixel> render_model(const Model& model, BlinkPhase phase);
 

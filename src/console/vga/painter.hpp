@@ -26,14 +26,14 @@ struct CellSpan {
 // What `model` shows `since_start` after the screen was first shown: its
 // blinking cells turn only when it has some (and no iCE colours), the
 // cursor only when it is visible.
-constexpr BlinkPhase phase_of(const Model& model, Clock::duration since_start) {
+inline BlinkPhase phase_of(const Model& model, Clock::duration since_start) {
     const BlinkPhase phase = blink_phase_at(since_start);
     return {!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
 }
 
 // When (since start) the picture of `model` next changes by itself after
 // `since_start`; never when nothing in it blinks and no cursor shows.
-constexpr std::optional<Clock::duration> next_picture_change(const Model& model, Clock::duration since_start) {
+inline std::optional<Clock::duration> next_picture_change(const Model& model, Clock::duration since_start) {
     if (!model.cursor_visible && !model_blinks(model)) return std::nullopt;
     return next_phase_change(since_start);
 }
@@ -66,8 +66,12 @@ public:
 
     // The model the picture shows, or none before the first paint.
     const Model* drawn() const { return drawn_ ? &*drawn_ : nullptr; }
-    // canvas_pixels pixels, row-major.
+    // canvas_pixels_of(*drawn()) pixels, row-major.
     std::span<const Pixel> pixels() const { return pixels_; }
+    // The picture's size in pixels: that of the magazine's screen before
+    // the first paint.
+    int width() const { return drawn_ ? canvas_width_of(*drawn_) : canvas_width; }
+    int height() const { return canvas_height; }
 
 private:
     std::optional<Model> drawn_;

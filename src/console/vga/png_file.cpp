@@ -2,6 +2,8 @@
 // its row-by-row writer for pictures too big to hold.
 #include "console/vga/png_file.hpp"
 
+#include <algorithm>
+
 #include <png.h>
 
 #include <cstdint>
@@ -70,7 +72,12 @@ void write_png_by_rows(const std::filesystem::path& path, int width, int height,
 }
 
 void write_screen_png(const std::filesystem::path& path, const Model& model) {
-    write_png(path, render_model(model, BlinkPhase{true, true}), canvas_width, canvas_height);
+    const auto picture = render_model(model, BlinkPhase{true, true});
+    const int width = canvas_width_of(model), height = shown_height(model, canvas_height);
+    write_png_by_rows(path, width, height, [&](int y, std::span<Pixel> pixels) {
+        const auto from = picture.begin() + source_row(y, canvas_height, height) * width;
+        std::copy(from, from + width, pixels.begin());
+    });
 }
 
 Picture read_png(const std::filesystem::path& path) {

@@ -29,7 +29,9 @@ void write_png(const std::filesystem::path& path, std::span<const Pixel> pixels,
 // the row it is given, so a picture far bigger than memory can be written.
 void write_png_by_rows(const std::filesystem::path& path, int width, int height,
                        const std::function<void(int row, std::span<Pixel> pixels)>& draw_row);
-// The model as the window shows it: 640x400, blinking cells in their shown phase.
+// The model as the window shows it: 640x400 for the magazine (the art
+// viewer's own width and cells for art that asks), blinking cells in their
+// shown phase, stretched to the card's tall pixels where the art asks.
 void write_screen_png(const std::filesystem::path& path, const Model& model);
 
 Picture read_png(const std::filesystem::path& path);

@@ -33,6 +33,8 @@ using namespace vga;
 namespace {
 constexpr int default_scale = 2;
 constexpr int closed_status = 0;
+// The widest screen the window gives wide art, whatever the display.
+constexpr int most_window_columns = 400;
 
 // The beep: a square wave as the PC speaker made it, no more than a second
 // queued up.
@@ -107,6 +109,7 @@ struct WindowPlatform::State {
     std::unique_ptr<SDL_Surface, SdlDeleter> canvas;  // over the painter's pixels
     int frames = 0;
     bool fullscreen = false;
+    int scale = default_scale;  // the window's size as a multiple of the canvas when not resized by hand
 
     // What handle() takes in, for the platform's queue.
     std::deque<std::string> keys;
@@ -125,23 +128,40 @@ struct WindowPlatform::State {
         SDL_Quit();
     }
 
+    // The canvas's size and the height it is shown at (taller for art that
+    // asks for the card's tall pixels).
+    struct CanvasShape {
+        int width = canvas_width, height = canvas_height, shown_height = canvas_height, cell_width = glyph_width;
+    };
+    CanvasShape shape() const {
+        const Model* drawn = painter.drawn();
+        if (!drawn) return {};
+        return {canvas_width_of(*drawn), canvas_height, vga::shown_height(*drawn, canvas_height), cell_width_of(*drawn)};
+    }
+
     // Where the canvas goes in the window: the largest whole multiple that
     // fits, centred with black around it.
     struct Placement {
         int x = 0, y = 0, scale = 1;
+        CanvasShape shape;
+        // The window row where canvas row `y` starts.
+        int row_at(int canvas_y) const { return y + canvas_y * shape.shown_height * scale / shape.height; }
     };
-    static Placement placement_in(const SDL_Surface& surface) {
-        const int scale = std::max(1, std::min(surface.w / canvas_width, surface.h / canvas_height));
-        return {(surface.w - canvas_width * scale) / 2, (surface.h - canvas_height * scale) / 2, scale};
+    Placement placement_in(const SDL_Surface& surface) const {
+        const CanvasShape picture = shape();
+        const int fits = std::max(1, std::min(surface.w / picture.width, surface.h / picture.shown_height));
+        return {(surface.w - picture.width * fits) / 2, (surface.h - picture.shown_height * fits) / 2, fits, picture};
     }
 
     // The canvas's cells `cells` onto the window's surface; returns where they went.
     SDL_Rect blit(SDL_Surface& surface, const CellSpan& cells) {
         const auto place = placement_in(surface);
-        SDL_Rect from{cells.first_column * glyph_width, cells.row * glyph_height,
-                      (cells.last_column - cells.first_column + 1) * glyph_width, glyph_height};
-        SDL_Rect to{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale, from.h * place.scale};
-        if (place.scale == 1)
+        const int cell_width = place.shape.cell_width;
+        SDL_Rect from{cells.first_column * cell_width, cells.row * glyph_height,
+                      (cells.last_column - cells.first_column + 1) * cell_width, glyph_height};
+        const int top = place.row_at(from.y);
+        SDL_Rect to{place.x + from.x * place.scale, top, from.w * place.scale, place.row_at(from.y + from.h) - top};
+        if (place.scale == 1 && to.h == from.h)
             SDL_BlitSurface(canvas.get(), &from, &surface, &to);
         else
             SDL_BlitScaled(canvas.get(), &from, &surface, &to);
@@ -152,7 +172,8 @@ struct WindowPlatform::State {
         SDL_Surface* surface = SDL_GetWindowSurface(window.get());
         if (!surface) return;
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        for (int row = 0; row < screen_rows; ++row) blit(*surface, {row, 0, screen_columns - 1});
+        const int columns = painter.drawn() ? painter.drawn()->columns : screen_columns;
+        for (int row = 0; row < screen_rows; ++row) blit(*surface, {row, 0, columns - 1});
         SDL_UpdateWindowSurface(window.get());
     }
 
@@ -160,12 +181,33 @@ struct WindowPlatform::State {
     // cell twice a second.
     void show(const std::vector<CellSpan>& spans) {
         ++frames;
+        if (canvas_moved()) {
+            fit_canvas();
+            return;
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(window.get());
         if (!surface) return;
         std::vector<SDL_Rect> areas;
         areas.reserve(spans.size());
         for (const auto& span : spans) areas.push_back(blit(*surface, span));
         SDL_UpdateWindowSurfaceRects(window.get(), areas.data(), static_cast<int>(areas.size()));
+    }
+
+    // The painter's picture is of another size (wide art, 9-pixel cells)
+    // or has moved: the surface over it is made anew.
+    bool canvas_moved() const {
+        return !canvas || canvas->pixels != painter.pixels().data() || canvas->w != painter.width();
+    }
+
+    void fit_canvas() {
+        const CanvasShape canvas_shape = shape();
+        canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(painter.pixels().data()), canvas_shape.width,
+                                                        canvas_shape.height, 32, canvas_shape.width * static_cast<int>(sizeof(Pixel)),
+                                                        SDL_PIXELFORMAT_RGB888));
+        if (!canvas) fail("no canvas surface");
+        // The window takes the picture's size at its scale, unless it fills the screen.
+        if (!fullscreen) SDL_SetWindowSize(window.get(), canvas_shape.width * scale, canvas_shape.shown_height * scale);
+        repaint();
     }
 
     void set_fullscreen(bool on) {
@@ -272,7 +314,8 @@ WindowPlatform::WindowPlatform(WindowSetup setup)
         throw ConsoleFailure("Prism cannot open its window: there is no display here (DISPLAY or WAYLAND_DISPLAY); "
                              "the terminal program, prism, runs without one");
 
-    int scale = s.setup.scale;
+    int& scale = s.scale;
+    scale = s.setup.scale;
     if (scale <= 0) {
         scale = default_scale;
         SDL_Rect usable;
@@ -341,25 +384,35 @@ std::filesystem::path WindowPlatform::save_screenshot() { return state_->save_sc
 
 std::vector<Pixel> WindowPlatform::shown_pixels() {
     auto& s = *state_;
-    std::vector<Pixel> canvas(static_cast<std::size_t>(canvas_pixels));
+    const auto shape = s.shape();
+    std::vector<Pixel> canvas(static_cast<std::size_t>(shape.width * shape.height));
     SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
-    if (!surface || surface->w < canvas_width || surface->h < canvas_height) return canvas;
+    if (!surface || surface->w < shape.width || surface->h < shape.shown_height) return canvas;
     // One screen pixel of each canvas pixel, read back from the window's surface.
-    const auto place = State::placement_in(*surface);
+    const auto place = s.placement_in(*surface);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int bytes_per_pixel = surface->format->BytesPerPixel;
-    for (int y = 0; y < canvas_height; ++y)
-        for (int x = 0; x < canvas_width; ++x) {
-            const auto* at = static_cast<const std::uint8_t*>(surface->pixels) + (place.y + y * place.scale) * surface->pitch +
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x) {
+            const auto* at = static_cast<const std::uint8_t*>(surface->pixels) + place.row_at(y) * surface->pitch +
                              (place.x + x * place.scale) * bytes_per_pixel;
             Uint32 value = 0;
             std::memcpy(&value, at, static_cast<std::size_t>(std::min(bytes_per_pixel, 4)));
             Uint8 red = 0, green = 0, blue = 0;
             SDL_GetRGB(value, surface->format, &red, &green, &blue);
-            canvas[static_cast<std::size_t>(y * canvas_width + x)] = Pixel{red} << 16 | Pixel{green} << 8 | blue;
+            canvas[static_cast<std::size_t>(y * shape.width + x)] = Pixel{red} << 16 | Pixel{green} << 8 | blue;
         }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return canvas;
+}
+
+int WindowPlatform::viewer_columns(int art_columns) {
+    // As wide as the art, as far as the display has room for at one pixel
+    // a pixel in 9-pixel cells.
+    int most = most_window_columns;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) most = std::min(most, usable.w / nine_pixel_width);
+    return std::clamp(art_columns, screen_columns, std::max(screen_columns, most));
 }
 
 void WindowPlatform::show_failure(const std::string& title, const std::string& message) {

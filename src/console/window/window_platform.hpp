@@ -36,6 +36,8 @@ public:
     ~WindowPlatform() override;
 
     void write_stdout(std::string_view text) override;
+    // Wide art is shown at its width, as far as the display has room.
+    int viewer_columns(int art_columns) override;
 
     bool fullscreen() const;
     void toggle_fullscreen();
@@ -48,7 +50,8 @@ public:
     // there is nothing on show yet or it could not be written (said on stderr).
     std::filesystem::path save_screenshot();
 
-    // What the window shows now, read back from its surface at canvas size.
+    // What the window shows now, read back from its surface at canvas size
+    // (one pixel of each row, for art shown at the card's tall pixels).
     std::vector<vga::Pixel> shown_pixels();
 
     // A failure in a message box, for when the window (or none) is all the
