@@ -228,6 +228,77 @@ TEST_F(ArtFileViewer, WideArtPansAndSaysItsWidth) {
     EXPECT_NE(screen.find("Left/Right pan"), std::string::npos) << screen;
 }
 
+TEST_F(ArtFileViewer, WideArtFillsTheWidthTheBackendHasAndStillPans) {
+    // 160 columns by 30 rows, the cell at row r, column c showing the last
+    // digit of r + c, on backends of 80, 132, 160 and 200 columns: the screen
+    // is as wide as the art or the backend, whichever is narrower, and pans
+    // over the rest.
+    std::string art;
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 160; ++c) art += static_cast<char>('0' + (r + c) % 10);
+    const auto path = write("wide160.ans", art + sauce(160));
+    const struct {
+        int backend_columns;
+        Script script;
+        int columns;    // the screen's width
+        int left, top;  // the art's column and row in its top left corner
+    } cases[] = {
+        {80, {}, 80, 0, 0},
+        {80, keys({key::ctrl_right}), 80, 80, 0},
+        {132, {}, 132, 0, 0},
+        {132, keys({key::right}), 132, 1, 0},
+        {132, keys({key::ctrl_right}), 132, 28, 0},  // a screen on: as far as the right edge
+        {160, {}, 160, 0, 0},
+        {160, keys({key::right, key::ctrl_right}), 160, 0, 0},  // nothing to pan
+        {200, {}, 160, 0, 0},
+        {132, keys({key::down}), 132, 0, 1},  // a row on: scrolled, the wide columns with it
+        {132, keys({key::right, key::down, key::down}), 132, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.backend_columns) + " columns, left " + std::to_string(c.left) + ", top " + std::to_string(c.top));
+        headless.columns = c.backend_columns;
+        attach_platform(headless);
+        EXPECT_FALSE(view({path}, c.script));
+        const Model& shown = headless.last_presented;
+        ASSERT_EQ(shown.columns, c.columns);
+        ASSERT_EQ(shown.wider_cells.size(), static_cast<std::size_t>(cell_bytes * screen_rows * (c.columns - screen_columns)));
+        for (int row = 0; row < screen_rows; ++row)
+            for (const int column : {0, screen_columns - 1, screen_columns, c.columns - 1}) {
+                if (column >= c.columns) continue;
+                ASSERT_EQ(cell_at(shown, row, column)[0], '0' + (c.top + row + c.left + column) % 10) << row << "," << column;
+            }
+    }
+    // The next file, and the magazine after it, have the 80 columns again.
+    headless.columns = 200;
+    attach_platform(headless);
+    view({path, write("narrow.ans", "A")}, keys({key::enter}));
+    EXPECT_EQ(headless.last_presented.columns, screen_columns);
+    EXPECT_TRUE(headless.last_presented.wider_cells.empty());
+    headless.columns = screen_columns;
+}
+
+TEST_F(ArtFileViewer, TheCardsCellIsAskedForOnlyWhileTheArtIsShown) {
+    // SAUCE flags: letter spacing in bits 1-2 (2: 9 pixels), aspect ratio in
+    // bits 3-4 (1: the card's tall pixels).
+    const struct {
+        std::uint8_t flags;
+        bool nine_pixels, tall;
+    } cases[] = {{0x00, false, false}, {0x02, false, false}, {0x04, true, false}, {0x08, false, true},
+                 {0x0C, true, true}, {0x10, false, false}, {0x05, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.flags});
+        attach_platform(headless);
+        EXPECT_FALSE(view({write("cell.ans", "\xC4\xC4 X" + sauce(80, c.flags))}, {}));
+        EXPECT_EQ(headless.last_presented.nine_pixel_cells, c.nine_pixels);
+        EXPECT_EQ(headless.last_presented.tall_pixels, c.tall);
+    }
+    attach_platform(headless);
+    EXPECT_TRUE(view({write("cell.ans", "X" + sauce(80, 0x0C))}, keys({key::escape})));
+    EXPECT_FALSE(model().nine_pixel_cells);
+    EXPECT_FALSE(model().tall_pixels);
+    EXPECT_EQ(model().columns, screen_columns);
+}
+
 TEST_F(ArtFileViewer, AnyNameOpensByContentAndOwnPalettesReachTheDac) {
     attach_platform(headless);
     EXPECT_FALSE(view({write("README.NFO", "just text")}, {}));

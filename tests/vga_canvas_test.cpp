@@ -201,6 +201,83 @@ TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
     EXPECT_EQ(render_model(model, all_shown), render_model(model, all_hidden));
 }
 
+TEST_F(WindowCanvas, TheViewersScreenHasItsWidthAndTheCardsCellShape) {
+    // A cell in the 80 columns and one right of them, in 8- and 9-pixel
+    // cells: the 9th column repeats the 8th for the line-drawing characters
+    // only (C0-DF), and stays background for every other.
+    struct Case {
+        int columns;
+        bool nine_pixels;
+        std::uint8_t character;
+        int column;  // 0-based, where the character is put
+        bool repeats;  // its 9th column repeats the 8th
+    };
+    const Case cases[] = {
+        {80, false, 0xC4, 10, false},  {80, true, 0xC4, 10, true},  {80, true, 0xDF, 79, true},
+        {80, true, 0xC0, 0, true},     {80, true, 0xBF, 3, false},  {80, true, 0xE0, 3, false},
+        {80, true, 0xDB, 5, true},     {160, false, 0xDB, 150, false}, {160, true, 0xC4, 159, true},
+        {132, true, 'A', 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, cell width " + (c.nine_pixels ? "9" : "8") + ", glyph " +
+                     std::to_string(c.character) + " at " + std::to_string(c.column));
+        Model m = model;
+        m.columns = c.columns;
+        m.nine_pixel_cells = c.nine_pixels;
+        m.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (c.columns - screen_columns)), 0);
+        const int row = 2;
+        auto* cell = const_cast<std::uint8_t*>(cell_at(m, row, c.column));
+        cell[0] = c.character;
+        cell[1] = 0x1E;  // yellow on blue
+        const int cell_width = c.nine_pixels ? 9 : 8;
+        const int width = c.columns * cell_width;
+        ASSERT_EQ(canvas_width_of(m), width);
+        const auto pixels = render_model(m, all_shown);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * canvas_height));
+        const auto pixel = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+        const Glyph& glyph = text_font[c.character];
+        const int left = c.column * cell_width, top = row * glyph_height;
+        for (int y = 0; y < glyph_height; ++y)
+            for (int x = 0; x < glyph_width; ++x)
+                ASSERT_EQ(pixel(left + x, top + y), glyph_pixel(glyph, y, x) ? 0xFFFF55u : 0x0000AAu) << x << "," << y;
+        if (c.nine_pixels) {
+            bool eighth_lit = false;
+            for (int y = 0; y < glyph_height; ++y) {
+                eighth_lit = eighth_lit || glyph_pixel(glyph, y, 7);
+                ASSERT_EQ(pixel(left + 8, top + y), c.repeats && glyph_pixel(glyph, y, 7) ? 0xFFFF55u : 0x0000AAu) << y;
+            }
+            ASSERT_TRUE(eighth_lit || !c.repeats) << "a glyph whose 8th column shows";
+        }
+        // The cell left of it is untouched black.
+        if (c.column > 0) {
+            EXPECT_EQ(pixel(left - 1, top), 0u);
+        }
+    }
+}
+
+TEST(WindowTallPixels, ArtAskingForTheCardsPixelsIsStretchedToFourByThree) {
+    struct Case {
+        bool nine_pixels, tall;
+        int columns;
+        int height;
+    };
+    // 640x400 and 720x400 both fill a 4:3 monitor: 480 and 540 rows.
+    const Case cases[] = {{false, false, 80, 400}, {false, true, 80, 480}, {true, true, 80, 540}, {true, false, 80, 400},
+                          {false, true, 160, 480}};
+    for (const auto& c : cases) {
+        Model m;
+        m.nine_pixel_cells = c.nine_pixels;
+        m.tall_pixels = c.tall;
+        m.columns = c.columns;
+        EXPECT_EQ(shown_height(m, canvas_height), c.height) << c.nine_pixels << c.tall << c.columns;
+    }
+    // Each shown row repeats the nearest canvas row above it, the last row last.
+    EXPECT_EQ(source_row(0, 400, 480), 0);
+    EXPECT_EQ(source_row(5, 400, 480), 4);
+    EXPECT_EQ(source_row(479, 400, 480), 399);
+    EXPECT_EQ(source_row(17, 400, 400), 17);
+}
+
 TEST(WindowBlink, PhasesFollowTheVgaRate) {
     struct Case {
         Clock::duration since_start;

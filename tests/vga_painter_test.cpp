@@ -195,6 +195,38 @@ TEST(Painter, PhasesAndChangesFollowWhatTheModelShows) {
     }
 }
 
+TEST(Painter, AScreenOfAnotherWidthOrCellIsDrawnWholeAtItsSize) {
+    // The viewer widens the screen for wide art, then gives the card 9-pixel
+    // cells, then goes back to the magazine's screen: each change of shape
+    // draws every cell on a canvas of the new size, changes within a shape
+    // only the cells that changed, right of the 80 columns too.
+    Painter painter;
+    Model model = start_model();
+    painter.paint(model, all_shown);
+    const auto wide_rows = [](int columns) {
+        std::vector<CellSpan> all;
+        for (int row = 0; row < screen_rows; ++row) all.push_back({row, 0, columns - 1});
+        return all;
+    };
+    model.columns = 160;
+    model.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * 80), 0);
+    EXPECT_EQ(painter.paint(model, all_shown), wide_rows(160));
+    EXPECT_EQ(painter.width(), 1280);
+    EXPECT_EQ(std::vector<Pixel>(painter.pixels().begin(), painter.pixels().end()), render_model(model, all_shown));
+    model.wider_cells[cell_bytes * (3 * 80 + 70)] = 'W';  // row 3, column 150
+    EXPECT_EQ(painter.paint(model, all_shown), (std::vector<CellSpan>{{3, 150, 150}}));
+    model.nine_pixel_cells = true;
+    EXPECT_EQ(painter.paint(model, all_shown), wide_rows(160));
+    EXPECT_EQ(painter.width(), 1440);
+    EXPECT_EQ(std::vector<Pixel>(painter.pixels().begin(), painter.pixels().end()), render_model(model, all_shown));
+    model.tall_pixels = true;  // another shape of pixel: drawn anew too
+    EXPECT_EQ(painter.paint(model, all_shown), wide_rows(160));
+    model = start_model();
+    EXPECT_EQ(painter.paint(model, all_shown), every_row());
+    EXPECT_EQ(painter.width(), canvas_width);
+    EXPECT_EQ(std::vector<Pixel>(painter.pixels().begin(), painter.pixels().end()), render_model(model, all_shown));
+}
+
 TEST(Painter, ATonesLengthIsItsTicksButNeverLessThanAClick) {
     EXPECT_DOUBLE_EQ(tone_seconds(18.2), 1.0);
     EXPECT_DOUBLE_EQ(tone_seconds(1), 1 / 18.2);
