@@ -206,6 +206,43 @@ TEST_F(TerminalOutputTest, ScrollSendsOnlyTheNewRow) {
     }
 }
 
+TEST_F(TerminalOutputTest, WideArtShowsOnTheColumnsTheTerminalHas) {
+    // The viewer's screen of 132 columns, each showing its column's last
+    // digit: on terminals of 132, 100 and 200 columns it fills as many as it
+    // can, centred where there is room, and the magazine's 80 columns come
+    // back centred after it.
+    Model wide;
+    wide.dac = standard_dac();
+    wide.cursor_visible = false;
+    wide.columns = 132;
+    wide.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (132 - screen_columns)), 0);
+    for (int row = 0; row < screen_rows; ++row)
+        for (int column = 0; column < 132; ++column) {
+            auto* cell = const_cast<std::uint8_t*>(cell_at(wide, row, column));
+            cell[0] = static_cast<std::uint8_t>('0' + column % 10);
+            cell[1] = 0x07;
+        }
+    const struct {
+        TerminalSize size;
+        int shown, left;  // how many columns show, from which terminal column
+    } cases[] = {{{132, 25}, 132, 0}, {{100, 30}, 100, 0}, {{200, 25}, 132, 34}, {{80, 25}, 80, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.columns);
+        Display display(ColourMode::truecolor, GlyphEncoding::utf8, c.size);
+        display.present(wide);
+        std::string digits;
+        for (int column = 0; column < c.shown; ++column) digits += static_cast<char>('0' + column % 10);
+        for (const int row : {0, 12, 24}) {
+            const std::string line = display.emulator.row_text(display.top() + row);
+            EXPECT_EQ(line.substr(static_cast<std::size_t>(c.left), static_cast<std::size_t>(c.shown)), digits) << row;
+            EXPECT_EQ(line.find_first_not_of(' '), static_cast<std::size_t>(c.left)) << row;
+        }
+        Model narrow = busy_screen(random);
+        display.present(narrow);
+        EXPECT_EQ(display.difference(narrow), "");
+    }
+}
+
 TEST_F(TerminalOutputTest, ChangedLabelRedrawsOnlyItsRow) {
     Display display(ColourMode::palette, GlyphEncoding::utf8, {80, 25});
     Model model = busy_screen(random);
