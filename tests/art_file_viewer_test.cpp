@@ -268,6 +268,16 @@ TEST_F(ArtFileViewer, WideArtFillsTheWidthTheBackendHasAndStillPans) {
                 ASSERT_EQ(cell_at(shown, row, column)[0], '0' + (c.top + row + c.left + column) % 10) << row << "," << column;
             }
     }
+    // F1's box is in the middle of the wide screen, the art around it.
+    headless.columns = 160;
+    attach_platform(headless);
+    EXPECT_FALSE(view({path}, keys({key::f1})));
+    int corner_row = -1;
+    for (int row = 0; row < screen_rows && corner_row < 0; ++row)
+        if (cell_at(headless.last_presented, row, 46)[0] == 0xC9) corner_row = row;
+    ASSERT_GE(corner_row, 0);
+    EXPECT_EQ(cell_at(headless.last_presented, corner_row, 46 + 67)[0], 0xBB);
+    EXPECT_EQ(cell_at(headless.last_presented, corner_row, 6)[0], '0' + (corner_row + 6) % 10);
     // The next file, and the magazine after it, have the 80 columns again.
     headless.columns = 200;
     attach_platform(headless);

@@ -218,7 +218,7 @@ TEST_F(TerminalOutputTest, WideArtShowsOnTheColumnsTheTerminalHas) {
     wide.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (132 - screen_columns)), 0);
     for (int row = 0; row < screen_rows; ++row)
         for (int column = 0; column < 132; ++column) {
-            auto* cell = const_cast<std::uint8_t*>(cell_at(wide, row, column));
+            auto* cell = cell_at(wide, row, column);
             cell[0] = static_cast<std::uint8_t>('0' + column % 10);
             cell[1] = 0x07;
         }

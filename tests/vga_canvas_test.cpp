@@ -226,7 +226,7 @@ TEST_F(WindowCanvas, TheViewersScreenHasItsWidthAndTheCardsCellShape) {
         m.nine_pixel_cells = c.nine_pixels;
         m.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (c.columns - screen_columns)), 0);
         const int row = 2;
-        auto* cell = const_cast<std::uint8_t*>(cell_at(m, row, c.column));
+        auto* cell = cell_at(m, row, c.column);
         cell[0] = c.character;
         cell[1] = 0x1E;  // yellow on blue
         const int cell_width = c.nine_pixels ? 9 : 8;

@@ -59,6 +59,9 @@ inline const std::uint8_t* cell_at(const Model& model, int row, int column) {
     const int wider = model.columns - screen_columns;
     return &model.wider_cells[static_cast<std::size_t>(cell_bytes * (row * wider + column - screen_columns))];
 }
+inline std::uint8_t* cell_at(Model& model, int row, int column) {
+    return const_cast<std::uint8_t*>(cell_at(std::as_const(model), row, column));
+}
 
 inline constexpr std::uint32_t exact_colour_marker = 0x01000000;
 

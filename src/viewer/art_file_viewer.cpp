@@ -295,6 +295,7 @@ private:
                                static_cast<int>(facts().size()) + 1 +
                                static_cast<int>(std::size(keys_lines)) + 1;
         int row = (screen_rows - inner_rows - 2) / 2 + 1;
+        const int first_row = row;
         border(row++, top_left, top_right, file_.name);
         if (file_.sauce) {
             for (const auto& [label, value] : fields) labelled(row++, label, value);
@@ -307,6 +308,26 @@ private:
         for (const auto line : keys_lines) box_line(row++, line);
         box_line(row++, "");
         border(row, bottom_left, bottom_right);
+        centre_on_wide_screen(first_row, row);
+    }
+
+    // The box is drawn in the 80 columns; on a wider screen it moves to the
+    // middle, the art drawn again where it was.
+    void centre_on_wide_screen(int first_row, int last_row) {
+        const int shift = (columns_ - screen_columns) / 2;
+        if (shift == 0) return;
+        const int first_column = box_column - 1, width = box_inner_width + 2;
+        for (int screen_row = first_row; screen_row <= last_row; ++screen_row) {
+            const auto box = cell_offset(screen_row - 1, first_column);
+            const std::vector<std::uint8_t> cells(screen_buffer().begin() + static_cast<std::ptrdiff_t>(box),
+                                                  screen_buffer().begin() + static_cast<std::ptrdiff_t>(box + cell_bytes * width));
+            put_row(screen_row);
+            for (int c = 0; c < width; ++c) {
+                auto* cell = cell_at(model(), screen_row - 1, first_column + shift + c);
+                cell[0] = cells[static_cast<std::size_t>(cell_bytes * c)];
+                cell[1] = cells[static_cast<std::size_t>(cell_bytes * c + 1)];
+            }
+        }
     }
 
     // The lines about the file itself: which file, its format and size, what

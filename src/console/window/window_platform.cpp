@@ -205,8 +205,16 @@ struct WindowPlatform::State {
                                                         canvas_shape.height, 32, canvas_shape.width * static_cast<int>(sizeof(Pixel)),
                                                         SDL_PIXELFORMAT_RGB888));
         if (!canvas) fail("no canvas surface");
-        // The window takes the picture's size at its scale, unless it fills the screen.
-        if (!fullscreen) SDL_SetWindowSize(window.get(), canvas_shape.width * scale, canvas_shape.shown_height * scale);
+        // The window takes the picture's size at its scale, or less where
+        // the display is smaller, unless it fills the screen.
+        if (!fullscreen) {
+            int fits = scale;
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window.get()), &usable) == 0)
+                while (fits > 1 && (canvas_shape.width * fits > usable.w || canvas_shape.shown_height * fits > usable.h)) --fits;
+            SDL_SetWindowSize(window.get(), canvas_shape.width * fits, canvas_shape.shown_height * fits);
+            SDL_SetWindowPosition(window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         repaint();
     }
 
