@@ -143,6 +143,46 @@ TEST_F(WindowPlatformTest, TheWindowShowsTheCanvas) {
     EXPECT_EQ(shown[static_cast<std::size_t>(11 * 16 * vga::canvas_width + 39 * 8)], 0xFF0000u);  // the shade's dark top-left pixel
 }
 
+TEST_F(WindowPlatformTest, TheWindowTakesTheSizeOfTheArtViewersScreen) {
+    // Wide art, 9-pixel cells, the card's tall pixels, then the magazine's
+    // screen again: each shows whole at its own size, the window resized to
+    // it at its scale (2), or at 1 where the display has no room for that.
+    struct Case {
+        int columns;
+        bool nine_pixels, tall;
+        int width, height;  // the picture's as shown
+    };
+    const Case cases[] = {{160, false, false, 1280, 400}, {100, true, false, 900, 400}, {80, true, true, 720, 540},
+                          {132, false, true, 1056, 480},  {80, false, false, 640, 400}};
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + (c.nine_pixels ? " nine" : "") + (c.tall ? " tall" : ""));
+        Model m = model;
+        m.columns = c.columns;
+        m.nine_pixel_cells = c.nine_pixels;
+        m.tall_pixels = c.tall;
+        m.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (c.columns - screen_columns)), 0);
+        cell_at(m, 3, 2)[0] = '\xC4';
+        cell_at(m, 3, 2)[1] = 0x1E;
+        cell_at(m, 24, c.columns - 1)[0] = '\xDB';
+        cell_at(m, 24, c.columns - 1)[1] = 0x0C;
+        window.present(m);
+        EXPECT_EQ(window.shown_pixels(), render_model(m, {true, false}));
+        int width = 0, height = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
+        const int scale = c.width * 2 <= display.w && c.height * 2 <= display.h ? 2 : 1;
+        EXPECT_EQ(width, c.width * scale);
+        EXPECT_EQ(height, c.height * scale);
+        // The next frame draws only what changed, on the same canvas.
+        const int frames = window.frames_drawn();
+        cell_at(m, 24, c.columns - 1)[1] = 0x0A;
+        window.present(m);
+        EXPECT_EQ(window.frames_drawn(), frames + 1);
+        EXPECT_EQ(window.shown_pixels(), render_model(m, {true, false}));
+    }
+}
+
 TEST_F(WindowPlatformTest, F12SavesThePictureInTheCurrentFolderAndIsNoKey) {
     testing::TemporaryFolder folder;
     const auto previous = std::filesystem::current_path();
