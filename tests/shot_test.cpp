@@ -13,6 +13,7 @@
 #include "console/keys.hpp"
 #include "console/vga/png_file.hpp"
 #include "data_file_fixture.hpp"
+#include "sauce_record.hpp"
 #include "shot/shot.hpp"
 
 namespace prism {
@@ -64,6 +65,34 @@ TEST(Shot, ThePictureOfAnArtFileIsTheStoredOne) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) differing += picture.pixels[i] != stored.pixels[i];
     EXPECT_EQ(differing, 0u) << "pixels differ from tests/fixtures/shots/lantern.png";
+}
+
+TEST(Shot, APictureOfArtAskingForTheCardsCellHasItsShape) {
+    // SAUCE's letter spacing (bits 1-2, 2: 9 pixels) and aspect ratio (bits
+    // 3-4, 1: the card's tall pixels) shape the picture of the screen.
+    testing::TemporaryFolder folder;
+    const struct {
+        std::uint8_t flags;
+        int width, height;
+    } cases[] = {{0x00, 640, 400}, {0x02, 640, 400}, {0x04, 720, 400}, {0x08, 640, 480}, {0x0C, 720, 540}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.flags});
+        const auto art = folder.path() / "cell.ans";
+        std::ofstream(art, std::ios::binary) << "\x1b[1;33;44m\xC4\xC4\xC4 lines \xDB\xB3\r\n" + testing::sauce(80, c.flags);
+        const auto made = folder.path() / "cell.png";
+        ASSERT_EQ(shoot("'" + art.string() + "' -o '" + made.string() + "'"), 0);
+        const auto picture = vga::read_png(made);
+        ASSERT_EQ(picture.width, c.width);
+        ASSERT_EQ(picture.height, c.height);
+        // Each row of the picture is a row of the screen's canvas, repeated
+        // where the pixels are tall.
+        const Model screen = shot::run_headless({}, {art.string()});
+        const auto canvas = vga::render_model(screen, {true, true});
+        for (int y = 0; y < c.height; ++y) {
+            const auto from = canvas.begin() + vga::source_row(y, vga::canvas_height, c.height) * c.width;
+            ASSERT_TRUE(std::equal(from, from + c.width, picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * c.width)) << y;
+        }
+    }
 }
 
 TEST(Shot, TextAndAnsiShowTheSameScreen) {
