@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "console/platform.hpp"
@@ -47,6 +48,8 @@ public:
     void beep(double frequency, double ticks) override { beeps.push_back({frequency, ticks}); }
     int video_mode() override { return mode; }
     void write_stdout(std::string_view text) override { stdout_text += text; }
+    void offer_hot_areas(const HotAreas& areas) override { hot_areas = areas; }
+    void place_changed(std::string_view place) override { places.emplace_back(place); }
 
     Clock::duration elapsed() const { return elapsed_; }
     // From now on the time of day reads `since_midnight`, and runs on with the virtual clock.
@@ -62,6 +65,8 @@ public:
     std::vector<Clock::duration> waits;  // one entry for every wait_until
     std::vector<Beep> beeps;
     std::string stdout_text;
+    HotAreas hot_areas;               // what the screen offered last
+    std::vector<std::string> places;  // every place the reader reached
 
 private:
     struct ScriptedKey {

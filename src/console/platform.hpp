@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/hot_areas.hpp"
 #include "console/vga/vga.hpp"
 
 namespace prism {
@@ -90,6 +91,14 @@ public:
     // Where the file system is out of the user's reach, the platform hands
     // the file over.
     virtual void output_closed(const std::string& /*path*/) {}
+
+    // Where the screen that is about to wait for keys has its items; empty
+    // once a key has been taken, until the next screen says. A backend with a
+    // pointer turns gestures into keys by these (keys_for_pointer).
+    virtual void offer_hot_areas(const HotAreas& /*areas*/) {}
+
+    // Where the reader is now, as a link names it ("" before the main menu).
+    virtual void place_changed(std::string_view /*place*/) {}
 };
 
 }  // namespace prism

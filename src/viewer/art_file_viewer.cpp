@@ -62,11 +62,13 @@ public:
         locate(keep, keep, 0);
         draw();
         for (;;) {
+            offer_hot_areas(scrolling_areas(file_.name));
             const auto key = next_key();
             if (key == key::escape) return Leaving::all;
             if (key == key::enter || key == key::space) return Leaving::next_file;
             if (key == key::f1 || key == key::tab) {
                 show_record();
+                offer_hot_areas(any_key_areas());
                 next_key();
                 draw();
             } else {
