@@ -89,19 +89,19 @@ TEST_F(PointerTest, ATapOnAListItemOpensIt) {
     };
     const Case cases[] = {
         {"theme chooser", keys({key::space, key::space, key::space}), "cobalt <kin>", keys({key::down, key::down, key::enter}),
-         "cobalt"},
+         "cobalt", ""},
         {"theme chooser, the short way round", keys({key::space, key::space, key::space}), "amber <fse>",
-         keys({key::up, key::enter}), "amber"},
+         keys({key::up, key::enter}), "amber", ""},
         {"main menu", to_main_menu(), std::string(main_menu_labels[2]), keys({key::down, key::down, key::enter}),
-         "phantom/literature"},
+         "phantom/literature", ""},
         {"main menu to the gallery", to_main_menu(), std::string(main_menu_labels[3]), times(3, key::down) + keys({key::enter}),
-         "phantom/gallery"},
+         "phantom/gallery", ""},
         {"main menu, the short way to the exit", to_main_menu(), std::string(main_menu_labels[6]), keys({key::up, key::enter}),
          "phantom", "YEAH"},
-        {"articles box", to_section(2), label_of(2, 5), times(4, key::down) + keys({key::enter}), "phantom/articles/5"},
-        {"application menu", to_section(6), label_of(6, 2), keys({key::down, key::enter}), "phantom/applications/2"},
-        {"gallery list", to_section(4), list_line(3), keys({key::down, key::down, key::enter}), "phantom/gallery/3"},
-        {"exit box, NAH", to_main_menu() + keys({key::escape}), " NAH ", keys({key::right, key::enter}), "phantom"},
+        {"articles box", to_section(2), label_of(2, 5), times(4, key::down) + keys({key::enter}), "phantom/articles/5", ""},
+        {"application menu", to_section(6), label_of(6, 2), keys({key::down, key::enter}), "phantom/applications/2", ""},
+        {"gallery list", to_section(4), list_line(3), keys({key::down, key::down, key::enter}), "phantom/gallery/3", ""},
+        {"exit box, NAH", to_main_menu() + keys({key::escape}), " NAH ", keys({key::right, key::enter}), "phantom", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -114,7 +114,9 @@ TEST_F(PointerTest, ATapOnAListItemOpensIt) {
         EXPECT_TRUE(keys_for_pointer(run->hot_areas, tap_at({cell->row == 1 ? 25 : 1, cell->column})).empty());
         ASSERT_FALSE(play(c.to_screen + pressed));
         EXPECT_EQ(place(), c.place);
-        if (!c.shown.empty()) EXPECT_TRUE(find(c.shown)) << c.shown;
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(find(c.shown)) << c.shown;
+        }
     }
 }
 
