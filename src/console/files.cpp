@@ -73,6 +73,7 @@ void read_at(int file_number, long position, std::span<char> buffer) {
     auto& file = file_for(file_number);
     std::memset(buffer.data(), 0, buffer.size());
     if (position < 1) throw ConsoleFailure("Bad record number");
+    if (auto* attached = detail::console_state().platform) attached->before_read(file.name, position - 1, buffer.size());
     std::size_t done = 0;
     while (done < buffer.size()) {
         const auto got = ::pread(file.descriptor, buffer.data() + done, buffer.size() - done,

@@ -92,6 +92,11 @@ public:
     // the file over.
     virtual void output_closed(const std::string& /*path*/) {}
 
+    // The program is about to read `length` bytes from `offset` (from 0) of
+    // a file it opened as `path`. A platform whose files arrive over a slow
+    // line waits here until those bytes are in.
+    virtual void before_read(const std::string& /*path*/, long /*offset*/, std::size_t /*length*/) {}
+
     // Where the screen that is about to wait for keys has its items; empty
     // once a key has been taken, until the next screen says. A backend with a
     // pointer turns gestures into keys by these (keys_for_pointer).

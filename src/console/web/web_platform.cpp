@@ -6,12 +6,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "console/cp437.hpp"
 #include "console/vga/canvas.hpp"
+#include "reading/data_file.hpp"
 
 namespace {
 
@@ -36,6 +38,27 @@ EM_JS(void, page_offer_file, (const char* name, const void* bytes, int length), 
 
 EM_ASYNC_JS(void, page_ended, (int status, const char* failure), {
     await Module.prismPage.ended(status, UTF8ToString(failure));
+});
+
+// What the screen offers the pointer, as far as the page needs it: the
+// highlighted item (for screen readers), whether it scrolls or takes typing,
+// and the title of what opened.
+EM_JS(void, page_hot_areas, (int row, int column, int width, int scrolls, int typing, const char* title, int withdrawn), {
+    Module.prismPage.hotAreas({ row, column, width, scrolls: !!scrolls, typing: !!typing, title: UTF8ToString(title),
+                                withdrawn: !!withdrawn });
+});
+
+EM_JS(void, page_place, (const char* place), {
+    Module.prismPage.place(UTF8ToString(place));
+});
+
+// Asleep until the bytes [start, end) of the issue have arrived.
+EM_ASYNC_JS(void, page_need_bytes, (double start, double end), {
+    await Module.prismPage.needBytes(start, end);
+});
+
+EM_JS(int, page_has_bytes, (double start, double end), {
+    return Module.prismPage.hasBytes(start, end) ? 1 : 0;
 });
 
 EM_JS(void, page_write_stdout, (const char* text, int length), {
@@ -95,10 +118,11 @@ void WebPlatform::present(const Model& model) { show(model); }
 void WebPlatform::scroll_hint(int, int, bool) {}
 
 std::string WebPlatform::poll_key() {
-    refresh();
+    if (catching_up_ == 0) refresh();
     if (keys_.empty()) return {};
     auto key = std::move(keys_.front());
     keys_.pop_front();
+    if (catching_up_ > 0) --catching_up_;
     return key;
 }
 
@@ -114,6 +138,7 @@ void WebPlatform::wait_for_input() {
 Clock::time_point WebPlatform::now() { return Clock::now(); }
 
 void WebPlatform::wait_until(Clock::time_point deadline) {
+    if (catching_up_ > 0) return;  // the screens a link passes by are not shown
     for (;;) {
         refresh();
         const auto at = now();
@@ -148,8 +173,43 @@ bool WebPlatform::take_key(const web::BrowserKey& event) {
     return true;
 }
 
+int WebPlatform::take_pointer(const Pointer& pointer) {
+    if (!keys_.empty()) return 0;
+    const auto keys = keys_for_pointer(hot_areas_, pointer);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    return static_cast<int>(keys.size());
+}
+
+void WebPlatform::catch_up(const std::vector<std::string>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    catching_up_ = keys_.size();
+}
+
+void WebPlatform::offer_hot_areas(const HotAreas& areas) {
+    hot_areas_ = areas;
+    const HotItem* selected = nullptr;
+    for (const auto& item : areas.items)
+        if (item.position == areas.selected) selected = &item;
+    page_hot_areas(selected ? selected->row : 0, selected ? selected->column : 0, selected ? selected->width : 0,
+                   areas.scrolls ? 1 : 0, areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
+}
+
+void WebPlatform::place_changed(std::string_view place) { page_place(std::string(place).c_str()); }
+
+// The issue streams in beside the program; a read of bytes still on their
+// way waits for them (and the page shows how far it has got).
+void WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
+    if (std::filesystem::path(path).filename() != data_file_name) return;
+    const double start = static_cast<double>(offset), end = start + static_cast<double>(length);
+    if (page_has_bytes(start, end)) return;
+    if (const Model* drawn = painter_.drawn()) show(*drawn);  // what the reader has seen so far stays
+    page_need_bytes(start, end);
+}
+
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {
     keys_.clear();
+    catching_up_ = 0;
+    hot_areas_ = {};
     page_ended(status, failure.c_str());
     keys_.clear();
     painter_.clear();
@@ -192,6 +252,12 @@ EMSCRIPTEN_KEEPALIVE int prism_key(const char* key, const char* code, int modifi
                                        (modifiers & 8) != 0,
                                        (modifiers & 16) != 0};
     return platform->take_key(event) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int prism_pointer(int gesture, int row, int column, int amount) {
+    auto* platform = prism::WebPlatform::current();
+    if (!platform || gesture < 0 || gesture > static_cast<int>(prism::Gesture::scroll_pages)) return 0;
+    return platform->take_pointer({static_cast<prism::Gesture>(gesture), row, column, amount});
 }
 
 // The screen as text, valid until the next call.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.hpp"
 #include "console/web/browser_keys.hpp"
@@ -31,10 +32,22 @@ public:
     void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
     void output_closed(const std::string& path) override;
+    void before_read(const std::string& path, long offset, std::size_t length) override;
+    void offer_hot_areas(const HotAreas& areas) override;
+    void place_changed(std::string_view place) override;
 
     // A key event from the page; true when it became a DOS key (and the
     // browser's own action for it is to be stopped).
     bool take_key(const web::BrowserKey& event);
+
+    // A gesture on the screen: queued as the keys it stands for on the
+    // screen that waits now; how many. Nothing while keys wait to be read,
+    // since the screen they lead to has not said where its items are yet.
+    int take_pointer(const Pointer& pointer);
+
+    // Keys that walk to where a link points, played with no pauses between
+    // the screens they pass; the screen they land on opens as usual.
+    void catch_up(const std::vector<std::string>& keys);
 
     // The program has ended (status) or failed (the failure's text): the page
     // says so beside the last screen and offers to start again. Returns when
@@ -54,6 +67,8 @@ private:
     web::CellPainter painter_;
     Clock::time_point epoch_;
     std::deque<std::string> keys_;
+    std::size_t catching_up_ = 0;  // how many of keys_ a link queued
+    HotAreas hot_areas_;
 };
 
 }  // namespace prism
