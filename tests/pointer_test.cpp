@@ -232,6 +232,77 @@ TEST_F(PointerTest, TakingAKeyWithdrawsTheHotAreas) {
     EXPECT_TRUE(poll_key().empty());
 }
 
+// Between gestures: a tap on a screen that has moved on is dropped, while
+// scrolling that came while the program was busy waits for the next screen
+// that scrolls.
+TEST(PointerInput, DropsStaleTapsAndKeepsScrollingForTheNextScreen) {
+    HotAreas reader = scrolling_areas("a text");
+    HotAreas menu = list_areas(1, 3);
+    add_item(menu, 5, 10, " One ", 1);
+    add_item(menu, 6, 10, " Two ", 2);
+    add_item(menu, 7, 10, "Three", 3);
+    const HotAreas withdrawn{};
+    struct Step {
+        enum { offer, take } what;
+        HotAreas areas;      // for offer
+        Pointer pointer;     // for take
+        bool keys_waiting;   // for take
+        Script keys;         // to queue
+    };
+    const Pointer two_rows{Gesture::scroll_rows, 10, 10, 2};
+    const Pointer page_on{Gesture::scroll_pages, 10, 10, 1};
+    const Pointer on_two{Gesture::tap, 6, 12, 0};
+    const Pointer back{Gesture::back, 6, 12, 0};
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"rows while keys wait come at the next scrolling screen",
+         {{Step::offer, reader, {}, false, {}},
+          {Step::take, {}, two_rows, true, {}},
+          {Step::take, {}, two_rows, true, {}},
+          {Step::offer, reader, {}, false, times(4, key::down)}}},
+        {"rows and a page while nothing is offered",
+         {{Step::offer, withdrawn, {}, false, {}},
+          {Step::take, {}, two_rows, false, {}},
+          {Step::take, {}, page_on, false, {}},
+          {Step::offer, reader, {}, false, times(2, key::down) + keys({key::page_down})}}},
+        {"rows saved for a screen that does not scroll are dropped",
+         {{Step::take, {}, two_rows, true, {}},
+          {Step::offer, menu, {}, false, {}},
+          {Step::offer, reader, {}, false, {}}}},
+        {"rows saved stay over a withdrawal",
+         {{Step::take, {}, two_rows, true, {}},
+          {Step::offer, withdrawn, {}, false, {}},
+          {Step::offer, reader, {}, false, times(2, key::down)}}},
+        {"a tap while keys wait is dropped, on a waiting menu it opens",
+         {{Step::offer, menu, {}, false, {}},
+          {Step::take, {}, on_two, true, {}},
+          {Step::take, {}, on_two, false, keys({key::down, key::enter})}}},
+        {"a tap while nothing is offered is dropped",
+         {{Step::offer, withdrawn, {}, false, {}}, {Step::take, {}, on_two, false, {}}}},
+        {"a long press is Esc unless keys wait",
+         {{Step::offer, withdrawn, {}, false, {}},
+          {Step::take, {}, back, true, {}},
+          {Step::take, {}, back, false, keys({key::escape})}}},
+        {"a waiting screen scrolls at once",
+         {{Step::offer, reader, {}, false, {}}, {Step::take, {}, two_rows, false, times(2, key::down)}}},
+        {"saved rows are a screenful at most",
+         {{Step::take, {}, {Gesture::scroll_rows, 1, 1, 40}, true, {}},
+          {Step::take, {}, {Gesture::scroll_rows, 1, 1, 40}, true, {}},
+          {Step::offer, reader, {}, false, times(25, key::down)}}},
+    };
+    for (const auto& c : cases) {
+        PointerInput input;
+        int n = 0;
+        for (const auto& step : c.steps) {
+            const auto keys = step.what == Step::offer ? input.offer(step.areas) : input.take(step.pointer, step.keys_waiting);
+            EXPECT_EQ(keys, step.keys) << c.what << ", step " << ++n;
+        }
+    }
+}
+
 TEST(CellAtPixel, MapsTheScreensPixelsToCells) {
     struct Case {
         double x, y;

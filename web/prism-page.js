@@ -348,11 +348,51 @@
   }
   restart.addEventListener("click", () => startAgain());
 
+  // --- art of the reader's own: dropped on the page or picked with the
+  // button, read here and shown in the program's viewer. Nothing is sent
+  // anywhere; the file lives in the page's memory until it has been shown.
+  const openArt = $("open-art"), artFile = $("art-file");
+  let artCount = 0;
+  async function showArt(file) {
+    if (!file) return;
+    if (file.size > 4 << 20) { status.textContent = file.name + " is too big to be art (over 4 MB)"; return; }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    await started;
+    if (!running) return;
+    // The name keeps its extension, which tells the viewer the format.
+    const name = "/art/" + (++artCount) + "-" + file.name.replace(/[^A-Za-z0-9._-]/g, "_").slice(-60);
+    try { Module.FS.mkdir("/art"); } catch (e) { /* there already */ }
+    Module.FS.writeFile(name, bytes);
+    status.textContent = "";
+    // The name is short plain ASCII: the key event's buffer holds it.
+    const path = Module._prism_key_fields();
+    Module.stringToUTF8(name, path, 128);
+    Module._prism_show_file(path);
+    if (wake) wake();
+    canvas.focus();
+  }
+  function artFailed(message) { status.textContent = message; }
+  openArt.hidden = false;
+  openArt.addEventListener("click", () => artFile.click());
+  artFile.addEventListener("change", () => { showArt(artFile.files[0]); artFile.value = ""; });
+  let dragDepth = 0;
+  document.addEventListener("dragenter", (event) => { event.preventDefault(); if (++dragDepth === 1) document.body.classList.add("dropping"); });
+  document.addEventListener("dragleave", () => { if (--dragDepth <= 0) { dragDepth = 0; document.body.classList.remove("dropping"); } });
+  document.addEventListener("dragover", (event) => { event.preventDefault(); event.dataTransfer.dropEffect = "copy"; });
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    dragDepth = 0;
+    document.body.classList.remove("dropping");
+    showArt(event.dataTransfer.files[0]);
+  });
+
   // --- the issue: streamed in from the first byte while the program runs,
   // written straight into its file. A read of bytes still on their way
   // waits for them; one far ahead of the stream asks the server for just
   // its part, where the server can answer for parts.
   const issue = { arrived: 0, size: -1, done: false, parts: new Set(), ranges: true, waiting: [], file: null, failure: "" };
+  let startedNow;
+  const started = new Promise((resolve) => { startedNow = resolve; });
   const partSize = 1 << 16, farAhead = 4 * partSize;
   let waitingForBytes = false;
   const response = fetch(dataFile);
@@ -428,7 +468,8 @@
   }
 
   window.Module = {
-    prismPage: { draw, wait, beep, offerFile, ended: endedNow, hotAreas, place, link, needBytes, hasBytes },
+    prismPage: { draw, wait, beep, offerFile, ended: endedNow, hotAreas, place, link, needBytes, hasBytes, artFailed },
+    onRuntimeInitialized: () => startedNow(),
     // prism.dat goes where the program looks first, the current folder,
     // which is / here; it fills as the stream brings it in.
     preRun: [() => {

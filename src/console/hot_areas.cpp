@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "console/vga/text_font.hpp"
 #include "console/vga/vga.hpp"
@@ -92,6 +93,42 @@ std::vector<std::string> keys_for_pointer(const HotAreas& areas, const Pointer& 
         break;
     }
     return keys;
+}
+
+std::vector<std::string> PointerInput::offer(const HotAreas& areas) {
+    areas_ = areas;
+    std::vector<std::string> keys;
+    if (areas.scrolls) {
+        for (const auto& [gesture, amount] : {std::pair{Gesture::scroll_rows, rows_}, std::pair{Gesture::scroll_pages, pages_}}) {
+            if (amount == 0) continue;
+            const auto more = keys_for_pointer(areas, {gesture, 0, 0, amount});
+            keys.insert(keys.end(), more.begin(), more.end());
+        }
+    }
+    // Scrolling saved for a screen that does not scroll is dropped with it.
+    if (!areas.empty()) rows_ = pages_ = 0;
+    return keys;
+}
+
+std::vector<std::string> PointerInput::take(const Pointer& pointer, bool keys_waiting) {
+    const bool busy = keys_waiting || areas_.empty();
+    switch (pointer.gesture) {
+    case Gesture::scroll_rows:
+    case Gesture::scroll_pages:
+        if (busy) {
+            int& count = pointer.gesture == Gesture::scroll_rows ? rows_ : pages_;
+            count = std::clamp(count + pointer.amount, -most_steps, most_steps);
+            return {};
+        }
+        break;
+    case Gesture::back:
+        if (keys_waiting) return {};
+        break;
+    case Gesture::tap:
+        if (busy) return {};
+        break;
+    }
+    return keys_for_pointer(areas_, pointer);
 }
 
 Cell cell_at_pixel(double x, double y) {

@@ -63,6 +63,25 @@ struct Pointer {
 // when it means nothing there. A long press or right click is Esc anywhere.
 std::vector<std::string> keys_for_pointer(const HotAreas& areas, const Pointer& pointer);
 
+// What a backend keeps between gestures. A tap means something only on the
+// screen that is waiting, so one that comes while the program is busy (keys
+// queued, or nothing offered) is dropped; scrolling keeps its count until the
+// next screen that scrolls, so a quick swipe loses no rows.
+class PointerInput {
+public:
+    // The screen offered `areas`: the keys of scrolling that waited for it.
+    std::vector<std::string> offer(const HotAreas& areas);
+    // A gesture; `keys_waiting` when keys are queued that the program has
+    // not read yet. The keys to queue now.
+    std::vector<std::string> take(const Pointer& pointer, bool keys_waiting);
+    const HotAreas& areas() const { return areas_; }
+    void reset() { *this = PointerInput{}; }
+
+private:
+    HotAreas areas_;
+    int rows_ = 0, pages_ = 0;
+};
+
 // The cell (1-based row and column) under a point of the 640x400 screen,
 // given in the screen's own pixels; 0 when the point is off the screen.
 struct Cell {

@@ -126,8 +126,29 @@ std::string WebPlatform::poll_key() {
     return key;
 }
 
+void WebPlatform::set_file_viewer(std::function<void(const std::string&)> show) { show_file_ = std::move(show); }
+
+void WebPlatform::take_file(std::string path) { files_.push_back(std::move(path)); }
+
+// One file at a time: a file given while one is shown waits its turn.
+bool WebPlatform::show_waiting_file() {
+    if (files_.empty() || !show_file_ || showing_file_ || catching_up_ > 0) return false;
+    const auto path = std::move(files_.front());
+    files_.pop_front();
+    showing_file_ = true;
+    try {
+        show_file_(path);
+    } catch (...) {
+        showing_file_ = false;
+        throw;
+    }
+    showing_file_ = false;
+    return true;
+}
+
 void WebPlatform::wait_for_input() {
     for (;;) {
+        if (show_waiting_file()) continue;
         if (!keys_.empty()) return;
         refresh();
         const auto wake = next_change();
@@ -140,6 +161,7 @@ Clock::time_point WebPlatform::now() { return Clock::now(); }
 void WebPlatform::wait_until(Clock::time_point deadline) {
     if (catching_up_ > 0) return;  // the screens a link passes by are not shown
     for (;;) {
+        show_waiting_file();
         refresh();
         const auto at = now();
         if (at >= deadline) return;
@@ -174,8 +196,7 @@ bool WebPlatform::take_key(const web::BrowserKey& event) {
 }
 
 int WebPlatform::take_pointer(const Pointer& pointer) {
-    if (!keys_.empty()) return 0;
-    const auto keys = keys_for_pointer(hot_areas_, pointer);
+    const auto keys = pointer_.take(pointer, !keys_.empty());
     keys_.insert(keys_.end(), keys.begin(), keys.end());
     return static_cast<int>(keys.size());
 }
@@ -186,7 +207,8 @@ void WebPlatform::catch_up(const std::vector<std::string>& keys) {
 }
 
 void WebPlatform::offer_hot_areas(const HotAreas& areas) {
-    hot_areas_ = areas;
+    const auto saved = pointer_.offer(areas);
+    keys_.insert(keys_.end(), saved.begin(), saved.end());
     const HotItem* selected = nullptr;
     for (const auto& item : areas.items)
         if (item.position == areas.selected) selected = &item;
@@ -208,8 +230,9 @@ void WebPlatform::before_read(const std::string& path, long offset, std::size_t 
 
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {
     keys_.clear();
+    files_.clear();
     catching_up_ = 0;
-    hot_areas_ = {};
+    pointer_.reset();
     page_ended(status, failure.c_str());
     keys_.clear();
     painter_.clear();
@@ -258,6 +281,11 @@ EMSCRIPTEN_KEEPALIVE int prism_pointer(int gesture, int row, int column, int amo
     auto* platform = prism::WebPlatform::current();
     if (!platform || gesture < 0 || gesture > static_cast<int>(prism::Gesture::scroll_pages)) return 0;
     return platform->take_pointer({static_cast<prism::Gesture>(gesture), row, column, amount});
+}
+
+// An art file the page has put into the file system, to be shown.
+EMSCRIPTEN_KEEPALIVE void prism_show_file(const char* path) {
+    if (auto* platform = prism::WebPlatform::current()) platform->take_file(path);
 }
 
 // The screen as text, valid until the next call.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,13 +42,17 @@ public:
     bool take_key(const web::BrowserKey& event);
 
     // A gesture on the screen: queued as the keys it stands for on the
-    // screen that waits now; how many. Nothing while keys wait to be read,
-    // since the screen they lead to has not said where its items are yet.
+    // screen that waits now (PointerInput's rules); how many.
     int take_pointer(const Pointer& pointer);
 
     // Keys that walk to where a link points, played with no pauses between
     // the screens they pass; the screen they land on opens as usual.
     void catch_up(const std::vector<std::string>& keys);
+
+    // Art files the reader hands the page (dropped or picked) are shown by
+    // `show` in the platform's next wait, over whatever the magazine shows.
+    void set_file_viewer(std::function<void(const std::string& path)> show);
+    void take_file(std::string path);
 
     // The program has ended (status) or failed (the failure's text): the page
     // says so beside the last screen and offers to start again. Returns when
@@ -68,7 +73,11 @@ private:
     Clock::time_point epoch_;
     std::deque<std::string> keys_;
     std::size_t catching_up_ = 0;  // how many of keys_ a link queued
-    HotAreas hot_areas_;
+    PointerInput pointer_;
+    std::function<void(const std::string&)> show_file_;
+    std::deque<std::string> files_;
+    bool showing_file_ = false;
+    bool show_waiting_file();
 };
 
 }  // namespace prism
