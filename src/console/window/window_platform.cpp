@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -125,6 +126,18 @@ struct WindowPlatform::State {
 
     bool audio_tried = false;
     SDL_AudioDeviceID audio = 0;
+
+    // The pointer: what the waiting screen offers, and the left button's
+    // press while it is held (a click, a drag that scrolls, a long hold).
+    PointerInput pointer;
+    struct Press {
+        int x = 0, y = 0;
+        Clock::time_point at;
+        int rows_sent = 0;
+        bool dragging = false;
+        std::deque<std::pair<Clock::time_point, int>> track;  // the last moments' heights, for a fling
+    };
+    std::optional<Press> press;
 
     explicit State(WindowSetup s) : setup(std::move(s)) {}
     ~State() {
@@ -246,8 +259,73 @@ struct WindowPlatform::State {
             if (std::exchange(press_taken, false)) break;
             for (auto& dos_key : dos_keys_of_text(event.text.text)) keys.push_back(std::move(dos_key));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const auto at = now();
+                press = Press{event.button.x, event.button.y, at, 0, false, {{at, event.button.y}}};
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (press) dragged(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT) point(Gesture::back, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && press) released(event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+            if (notches != 0) point(Gesture::scroll_rows, x, y, notches * rows_per_notch);
+            break;
+        }
         default: break;
         }
+    }
+
+    // The pointer's gestures, in window pixels.
+    static constexpr int rows_per_notch = 3;    // as a browser scrolls three lines a notch
+    static constexpr int drag_start_rows_in_halves = 1;  // a move under half a row is still a click
+    static constexpr auto long_hold = std::chrono::milliseconds(600);
+    static constexpr auto fling_span = std::chrono::milliseconds(100);
+    static constexpr double fling_rows_per_second = 50;
+
+    int row_height() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        return glyph_height * (surface ? placement_in(*surface).scale : 1);
+    }
+    void point(Gesture gesture, int x, int y, int amount = 0) {
+        Cell cell;
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window.get())) {
+            const auto place = placement_in(*surface);
+            cell = cell_at_pixel(static_cast<double>(x - place.x) / place.scale, static_cast<double>(y - place.y) / place.scale);
+        }
+        for (auto& key : pointer.take({gesture, cell.row, cell.column, amount}, !keys.empty())) keys.push_back(std::move(key));
+    }
+    void dragged(int x, int y) {
+        auto& p = *press;
+        const int height = row_height();
+        if (!p.dragging && 2 * std::max(std::abs(x - p.x), std::abs(y - p.y)) >= drag_start_rows_in_halves * height) p.dragging = true;
+        const auto at = now();
+        p.track.emplace_back(at, y);
+        while (p.track.size() > 2 && at - p.track.front().first > fling_span) p.track.pop_front();
+        if (!p.dragging) return;
+        // Drawn up, the text below comes into view: the keys go down.
+        const int rows = (p.y - y) / height;
+        if (rows != p.rows_sent) point(Gesture::scroll_rows, x, y, rows - p.rows_sent);
+        p.rows_sent = rows;
+    }
+    void released(int x, int y) {
+        const auto p = *std::exchange(press, std::nullopt);
+        const auto at = now();
+        if (!p.dragging) {
+            point(at - p.at >= long_hold ? Gesture::back : Gesture::tap, p.x, p.y);
+            return;
+        }
+        if (p.track.empty()) return;
+        const double seconds = std::chrono::duration<double>(at - p.track.front().first).count();
+        const double rows = static_cast<double>(p.track.front().second - y) / row_height();
+        if (seconds > 0 && std::abs(rows / seconds) >= fling_rows_per_second) point(Gesture::scroll_pages, x, y, rows > 0 ? 1 : -1);
     }
 
     std::filesystem::path save_screenshot() {
@@ -392,6 +470,10 @@ void WindowPlatform::beep(double frequency, double ticks) {
 }
 
 void WindowPlatform::write_stdout(std::string_view text) { std::cout << text << std::flush; }
+
+void WindowPlatform::offer_hot_areas(const HotAreas& areas) {
+    for (auto& key : state_->pointer.offer(areas)) state_->keys.push_back(std::move(key));
+}
 
 bool WindowPlatform::fullscreen() const { return state_->fullscreen; }
 

@@ -47,6 +47,9 @@ public:
     void wait_until(Clock::time_point deadline) override;
     void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
+    // Clicks, drags, the wheel and the right button become the keys of the
+    // waiting screen's items (PointerInput's rules).
+    void offer_hot_areas(const HotAreas& areas) override;
 
     bool fullscreen() const;
     void toggle_fullscreen();
