@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           libtermkey-dev libvterm-dev clang libsdl2-dev libpng-dev
-          python3-pil)  # python3-pil: tools/art/preview.py
+          python3-pil xvfb xdotool)  # python3-pil: tools/art/preview.py; xvfb, xdotool: the window's pointer test
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then
