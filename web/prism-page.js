@@ -33,6 +33,12 @@
   }
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
+  // The parts under the screen change height as they fill (a status line,
+  // a download link, the key bar wrapping): the screen makes room each time.
+  if (window.ResizeObserver) {
+    const watcher = new ResizeObserver(() => fit());
+    for (const part of [keyBar, typing, bar]) watcher.observe(part);
+  }
 
   $("fullscreen").addEventListener("click", () => {
     if (document.fullscreenElement) document.exitFullscreen();
