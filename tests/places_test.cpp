@@ -1,9 +1,7 @@
 // Links to places: their names, and the walk from the start that a link
 // replays, landing where it names and leaving by Esc as if walked there.
-#include <fstream>
-
 #include "console/keys.hpp"
-#include "data_file_fixture.hpp"
+#include "magazine_run.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/places.hpp"
 
@@ -32,34 +30,7 @@ TEST(PlaceNames, AnythingElseIsNoPlace) {
         EXPECT_FALSE(parse_place(name)) << '"' << name << '"';
 }
 
-class LinkTest : public testing::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-        const auto bytes = testing::labelled_data_file();
-        std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        ScreenTest::TearDown();
-    }
-    void play(const std::vector<std::string>& script) {
-        run = std::make_unique<HeadlessPlatform>();
-        attach_platform(*run);
-        for (const auto& k : script) run->push_key(k);
-        EXPECT_THROW(run_magazine(), ScriptExhausted);
-    }
-    static bool shows(std::string_view text) {
-        for (int row = 1; row <= 25; ++row)
-            if (row_text(row).find(text) != std::string::npos) return true;
-        return false;
-    }
-    testing::TemporaryFolder folder;
-    std::filesystem::path previous;
-    std::unique_ptr<HeadlessPlatform> run;
-};
+using LinkTest = testing::MagazineRun;
 
 TEST_F(LinkTest, ALinkLandsOnItsPlaceAndEscLeadsBackAsWalked) {
     struct Case {
@@ -78,16 +49,15 @@ TEST_F(LinkTest, ALinkLandsOnItsPlaceAndEscLeadsBackAsWalked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto place = parse_place(c.name);
-        ASSERT_TRUE(place);
-        auto walk = keys_to_reach(*place);
-        play(walk);
-        ASSERT_FALSE(run->places.empty());
-        EXPECT_EQ(run->places.back(), c.name);
-        EXPECT_TRUE(shows(c.shown)) << c.shown;
+        const auto named = parse_place(c.name);
+        ASSERT_TRUE(named);
+        auto walk = keys_to_reach(*named);
+        ASSERT_FALSE(play(walk));
+        EXPECT_EQ(place(), c.name);
+        EXPECT_TRUE(find(c.shown)) << c.shown;
         walk.emplace_back(key::escape);
-        play(walk);
-        EXPECT_EQ(run->places.back(), c.after_esc);
+        ASSERT_FALSE(play(walk));
+        EXPECT_EQ(place(), c.after_esc);
     }
 }
 

@@ -1,12 +1,9 @@
 // The pointer on every screen that takes one: the magazine is walked to the
 // screen with keys, a gesture is turned into keys by what that screen
 // published, and those keys are played to see where the reader lands.
-#include <fstream>
-#include <optional>
-
 #include "console/hot_areas.hpp"
 #include "console/keys.hpp"
-#include "data_file_fixture.hpp"
+#include "magazine_run.hpp"
 #include "gallery/art_ratings_table.hpp"
 #include "reading/catalogue.hpp"
 #include "shell/main_menu.hpp"
@@ -30,49 +27,7 @@ std::string label_of(int section, int entry) {
     return menu_label(menu, menu.entries[static_cast<std::size_t>(entry - 1)]);
 }
 
-class PointerTest : public testing::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-        const auto bytes = testing::labelled_data_file();
-        std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        ScreenTest::TearDown();
-    }
-
-    // Runs the magazine afresh on `script`; true when it ended instead of
-    // waiting for more keys.
-    bool play(const Script& script) {
-        run = std::make_unique<HeadlessPlatform>();
-        attach_platform(*run);
-        for (const auto& k : script) run->push_key(k);
-        try {
-            run_magazine();
-        } catch (const ScriptExhausted&) {
-            return false;
-        } catch (const ProgramEnd&) {
-            return true;
-        }
-        return true;
-    }
-    // The cell in the middle of the first place the screen shows `text`.
-    static std::optional<Cell> find(std::string_view text) {
-        for (int row = 1; row <= 25; ++row) {
-            const auto at = row_text(row).find(text);
-            if (at != std::string::npos) return Cell{row, static_cast<int>(at + 1 + text.size() / 2)};
-        }
-        return std::nullopt;
-    }
-    std::string place() const { return run->places.empty() ? std::string{} : run->places.back(); }
-
-    testing::TemporaryFolder folder;
-    std::filesystem::path previous;
-    std::unique_ptr<HeadlessPlatform> run;
-};
+using PointerTest = testing::MagazineRun;
 
 Pointer tap_at(Cell cell) { return {Gesture::tap, cell.row, cell.column, 0}; }
 

@@ -142,6 +142,25 @@ async function openPage(browser, url, { downloads, viewport }) {
   };
 }
 
+// A test's steps, each named as it passes or fails; after the first failure
+// the rest are skipped, since they build on it.
+export function steps() {
+  let failedOnce = false;
+  return {
+    async step(name, body) {
+      if (failedOnce) return;
+      try {
+        await body();
+        console.log("ok   " + name);
+      } catch (error) {
+        failedOnce = true;
+        console.log("FAIL " + name + "\n" + (error.stack ?? error));
+      }
+    },
+    failed: () => failedOnce,
+  };
+}
+
 // Keys as the page's tests and the native reference both read them: one
 // press a line, the KeyboardEvent's code, a tab, and its key (the rest of
 // the line, so a space is a space). Lines starting with # are comments.

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
-import { openSite, readKeyLines } from "./browser.mjs";
+import { openSite, readKeyLines, steps } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [siteFolder, referenceProgram] = process.argv.slice(2).map((p) => resolve(p));
@@ -27,18 +27,7 @@ const reference = join(scratch, "reference");
 
 const site = await openSite(siteFolder, { downloads });
 const { page } = site;
-let failed = false;
-
-async function step(name, body) {
-  if (failed) return;
-  try {
-    await body();
-    console.log("ok   " + name);
-  } catch (error) {
-    failed = true;
-    console.log("FAIL " + name + "\n" + (error.stack ?? error));
-  }
-}
+const { step, failed } = steps();
 
 const enter = () => site.press("Enter", "Enter");
 const escape = () => site.press("Escape", "Escape");
@@ -199,4 +188,4 @@ await step("nothing went wrong on the page meanwhile", async () => {
 
 await site.close();
 rmSync(scratch, { recursive: true, force: true });
-process.exit(failed ? 1 : 0);
+process.exit(failed() ? 1 : 0);

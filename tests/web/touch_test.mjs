@@ -9,7 +9,7 @@ import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
-import { laptop, openSite, phone } from "./browser.mjs";
+import { laptop, openSite, phone, steps } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const siteFolder = process.argv[2] && resolve(process.argv[2]);
@@ -27,17 +27,7 @@ const sectionShown = (text) => text.includes("Welcome to Prism") && text.include
 const readerShown = (text) => text.includes("title ; Welcome to Prism!") && text.includes("% viewed");
 const windowRows = (rows) => rows.slice(5, 23).join("\n");  // the reader's text, rows 6-23
 
-let failed = false;
-async function step(name, body) {
-  if (failed) return;
-  try {
-    await body();
-    console.log("ok   " + name);
-  } catch (error) {
-    failed = true;
-    console.log("FAIL " + name + "\n" + (error.stack ?? error));
-  }
-}
+const { step, failed } = steps();
 
 // Everything a screen reader is given, from the browser's accessibility tree.
 async function spokenText(page) {
@@ -235,4 +225,4 @@ await step("every file of the site has its gzip and brotli copies beside it, hol
 
 await run("phone");
 await run("laptop");
-process.exit(failed ? 1 : 0);
+process.exit(failed() ? 1 : 0);
