@@ -419,8 +419,7 @@
     waitingForBytes = issue.waiting.length > 0;
     if (issue.failure) status.textContent = "Prism cannot load its issue (" + dataFile + "): " + issue.failure;
     else if (waitingForBytes) {
-      status.textContent = "Reading the issue… " +
-        (issue.size > 0 ? Math.floor(100 * issue.arrived / issue.size) + " %" : Math.round(issue.arrived / 1024) + " KB");
+      status.textContent = "Reading the issue…" + (issue.size > 0 ? " " + Math.floor(100 * issue.arrived / issue.size) + " %" : "");
     } else if (!firstFrame && status.textContent.startsWith("Reading")) status.textContent = "";
   }
   async function stream() {

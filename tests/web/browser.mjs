@@ -61,6 +61,14 @@ async function openPage(browser, url, { downloads, viewport }) {
       window.prismTestCounts.pixelsDrawn += args.length >= 7 ? args[5] * args[6] : args[0].width * args[0].height;
       return putImageData.apply(this, args);
     };
+    // Every text the status line under the screen shows, in turn.
+    window.prismStatusLog = [];
+    document.addEventListener("DOMContentLoaded", () => {
+      const status = document.getElementById("status");
+      if (!status) return;
+      new MutationObserver(() => window.prismStatusLog.push(status.textContent))
+        .observe(status, { childList: true, characterData: true, subtree: true });
+    });
     const requestAnimationFrame = window.requestAnimationFrame;
     window.requestAnimationFrame = function (...args) {
       ++window.prismTestCounts.animationFrames;

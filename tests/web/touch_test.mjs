@@ -203,6 +203,10 @@ async function run(mode) {
     await friend.waitForScreen((text) => /Overall Ranking -  9 -/.test(text), "the gallery list on the ninth piece");
     await friend.page.waitForFunction(() => location.hash === "#amber/gallery", { timeout: 5000 });
     assert.deepEqual(friend.problems, []);
+    // While the piece was on its way the page said so.
+    const said = await friend.page.evaluate(() => window.prismStatusLog);
+    assert.ok(said.some((text) => /^Reading the issue…( \d+ %)?$/.test(text)), JSON.stringify(said));
+    assert.equal(await friend.page.$eval("#status", (status) => status.textContent), "");
     // The piece lies at the far end of the issue: asked for by its range, not waited for behind the rest.
     assert.ok(site.requests.some((request) => request.includes("/prism.dat bytes=")), site.requests.join("\n"));
     console.log(`     (${mode}: the link's place showed ${took} ms after opening)`);
