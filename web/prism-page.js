@@ -226,7 +226,7 @@
 
   // --- the text layer: the 25 rows as text for screen readers, in reading
   // order, the highlighted item marked, and what changed said politely.
-  let areas = { row: 0, column: 0, width: 0, scrolls: false, typing: false, title: "", withdrawn: true };
+  let areas = { items: [], selected: 0, scrolls: false, typing: false, title: "", withdrawn: true };
   let shownRows = [], spokenTitle = "", spokenItem = "", sayTimer = 0, sayParts = [];
   // Lines, frames and shading are pictures, not words.
   const words = (text) => text.replace(/[\u2500-\u259f\u25a0-\u25ff]/g, " ").replace(/\s+/g, " ").trim();
@@ -246,25 +246,39 @@
     // One announcement for a burst of changes: the latest few of them.
     sayTimer = setTimeout(() => { said.textContent = sayParts.slice(-6).join(". "); sayParts = []; }, 400);
   }
+  // A list's items stand together in the text, in their order, where the
+  // first of them stands on the screen; the rest of each row reads as it is.
   function mirrorText() {
     const now = screen();
     if (now.length !== rows) return;
-    const lines = [];
-    let item = "";
-    for (let r = 0; r < rows; ++r) {
-      const row = now[r], line = document.createElement("p");
-      if (areas.row === r + 1 && areas.width > 0) {
-        const chars = [...row], from = areas.column - 1, to = from + areas.width;
-        item = words(chars.slice(from, to).join(""));
-        const mark = document.createElement("mark");
-        mark.setAttribute("aria-current", "true");
-        mark.textContent = item;
-        line.append(words(chars.slice(0, from).join("")) + " ", mark, " " + words(chars.slice(to).join("")));
-      } else {
-        line.textContent = words(row);
+    const cells = now.map((row) => [...row]);
+    const items = [...(areas.items ?? [])].sort((a, b) => a.position - b.position);
+    let list = null, item = "";
+    if (items.length) {
+      list = document.createElement("ul");
+      list.setAttribute("aria-label", "choices");
+      for (const { row, column, width, position } of items) {
+        const entry = document.createElement("li");
+        entry.textContent = words(cells[row - 1].slice(column - 1, column - 1 + width).join(""));
+        if (position === areas.selected) {
+          entry.setAttribute("aria-current", "true");
+          item = entry.textContent;
+        }
+        list.append(entry);
       }
-      if (!line.textContent.trim()) continue;
-      lines.push(line);
+      // What is left of the rows is read without the items.
+      for (const { row, column, width } of items) cells[row - 1].fill(" ", column - 1, column - 1 + width);
+    }
+    const firstRow = items.length ? Math.min(...items.map((i) => i.row)) : 0;
+    const lines = [];
+    for (let r = 0; r < rows; ++r) {
+      const text = words(cells[r].join(""));
+      if (text) {
+        const line = document.createElement("p");
+        line.textContent = text;
+        lines.push(line);
+      }
+      if (r + 1 === firstRow) lines.push(list);
     }
     textLayer.replaceChildren(...lines);
     if (item && item !== spokenItem) say(item);

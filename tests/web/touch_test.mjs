@@ -141,6 +141,11 @@ async function run(mode) {
     await page.waitForFunction(() => document.getElementById("said").textContent.includes("Member & Site List"), { timeout: 5000 });
     const spoken = await spokenText(page);
     assert.ok(spoken.includes("Member & Site List"), spoken);
+    // The section's entries read together and in order, not mixed with the main menu beside them.
+    const entries = await page.$$eval("#text li", (items) => items.map((item) => item.textContent));
+    assert.deepEqual(entries, ["Welcome to Prism", "Member & Site List", "Greetings & Beatings", "Coder's Notes"]);
+    const order = ["Welcome to Prism", "Member & Site List", "Greetings & Beatings", "Coder's Notes"].map((e) => spoken.indexOf(e));
+    assert.deepEqual([...order].sort((a, b) => a - b), order, spoken);
     if (touch) await page.click('#keys button[aria-label="Up"]');
     else await site.press("ArrowUp", "ArrowUp");
   });

@@ -41,10 +41,17 @@ EM_ASYNC_JS(void, page_ended, (int status, const char* failure), {
 });
 
 // What the screen offers the pointer, as far as the page needs it: the
-// highlighted item (for screen readers), whether it scrolls or takes typing,
-// and the title of what opened.
-EM_JS(void, page_hot_areas, (int row, int column, int width, int scrolls, int typing, const char* title, int withdrawn), {
-    Module.prismPage.hotAreas({ row, column, width, scrolls: !!scrolls, typing: !!typing, title: UTF8ToString(title),
+// list's items (row, column, width, position; four ints each) and which one
+// is highlighted, for screen readers; whether it scrolls or takes typing;
+// the title of what opened.
+EM_JS(void, page_hot_areas, (const int* items, int count, int selected, int scrolls, int typing, const char* title,
+                             int withdrawn), {
+    const list = [];
+    for (let i = 0; i < count; ++i) {
+        const at = (items >> 2) + 4 * i;
+        list.push({ row: HEAP32[at], column: HEAP32[at + 1], width: HEAP32[at + 2], position: HEAP32[at + 3] });
+    }
+    Module.prismPage.hotAreas({ items: list, selected, scrolls: !!scrolls, typing: !!typing, title: UTF8ToString(title),
                                 withdrawn: !!withdrawn });
 });
 
@@ -209,11 +216,11 @@ void WebPlatform::catch_up(const std::vector<std::string>& keys) {
 void WebPlatform::offer_hot_areas(const HotAreas& areas) {
     const auto saved = pointer_.offer(areas);
     keys_.insert(keys_.end(), saved.begin(), saved.end());
-    const HotItem* selected = nullptr;
-    for (const auto& item : areas.items)
-        if (item.position == areas.selected) selected = &item;
-    page_hot_areas(selected ? selected->row : 0, selected ? selected->column : 0, selected ? selected->width : 0,
-                   areas.scrolls ? 1 : 0, areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
+    std::vector<int> items;
+    items.reserve(areas.items.size() * 4);
+    for (const auto& item : areas.items) items.insert(items.end(), {item.row, item.column, item.width, item.position});
+    page_hot_areas(items.data(), static_cast<int>(areas.items.size()), areas.selected, areas.scrolls ? 1 : 0,
+                   areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
 }
 
 void WebPlatform::place_changed(std::string_view place) { page_place(std::string(place).c_str()); }
