@@ -50,6 +50,7 @@ public:
     void write_stdout(std::string_view text) override { stdout_text += text; }
     void offer_hot_areas(const HotAreas& areas) override { hot_areas = areas; }
     void place_changed(std::string_view place) override { places.emplace_back(place); }
+    void output_closed(const std::string& path) override { closed_outputs.push_back(path); }
 
     Clock::duration elapsed() const { return elapsed_; }
     // From now on the time of day reads `since_midnight`, and runs on with the virtual clock.
@@ -65,6 +66,7 @@ public:
     std::vector<Clock::duration> waits;  // one entry for every wait_until
     std::vector<Beep> beeps;
     std::string stdout_text;
+    std::vector<std::string> closed_outputs;  // the output files put in place, as the page would be handed them
     HotAreas hot_areas;               // what the screen offered last
     std::vector<std::string> places;  // every place the reader reached
 

@@ -93,9 +93,10 @@ public:
     virtual void output_closed(const std::string& /*path*/) {}
 
     // The program is about to read `length` bytes from `offset` (from 0) of
-    // a file it opened as `path`. A platform whose files arrive over a slow
-    // line waits here until those bytes are in.
-    virtual void before_read(const std::string& /*path*/, long /*offset*/, std::size_t /*length*/) {}
+    // a file it opened as `path`. A platform that brings the file in itself,
+    // over a slow line, waits here until those bytes are in and returns true:
+    // that file grows as it arrives.
+    virtual bool before_read(const std::string& /*path*/, long /*offset*/, std::size_t /*length*/) { return false; }
 
     // Where the screen that is about to wait for keys has its items; empty
     // once a key has been taken, until the next screen says. A backend with a

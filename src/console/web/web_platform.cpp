@@ -227,12 +227,13 @@ void WebPlatform::place_changed(std::string_view place) { page_place(std::string
 
 // The issue streams in beside the program; a read of bytes still on their
 // way waits for them (and the page shows how far it has got).
-void WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
-    if (std::filesystem::path(path).filename() != data_file_name) return;
+bool WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
+    if (std::filesystem::path(path).filename() != data_file_name) return false;
     const double start = static_cast<double>(offset), end = start + static_cast<double>(length);
-    if (page_has_bytes(start, end)) return;
+    if (page_has_bytes(start, end)) return true;
     if (const Model* drawn = painter_.drawn()) show(*drawn);  // what the reader has seen so far stays
     page_need_bytes(start, end);
+    return true;
 }
 
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {

@@ -33,7 +33,7 @@ public:
     void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
     void output_closed(const std::string& path) override;
-    void before_read(const std::string& path, long offset, std::size_t length) override;
+    bool before_read(const std::string& path, long offset, std::size_t length) override;
     void offer_hot_areas(const HotAreas& areas) override;
     void place_changed(std::string_view place) override;
 
