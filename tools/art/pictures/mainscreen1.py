@@ -144,7 +144,7 @@ def build():
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)
-    rw.raven(pic, 36, 21, small=True)
+    rw.raven(pic, 35, 20, small=True)
     rw.lettering(pic, 78 - rw.logo_width(1), 2, gap=1)
     pic.lay(cv)
     cv.fill(0, 23, 79, 25, " ", 0, 0)
