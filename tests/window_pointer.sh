@@ -39,12 +39,15 @@ done
 click() {  # row column [button]
   xdotool mousemove --window "$id" $(( ($2 - 1) * 8 + 4 )) $(( ($1 - 1) * 16 + 8 )) click "${3:-1}"
 }
-# Waits until the window's picture is prism-shot's for these keys.
+# Waits until the window's picture is prism-shot's for these keys, doing
+# $again (if set) between looks.
+again=''
 expect() {  # what keys...
   what=$1
   shift
   "$shot" --keys "$*" -o expected.png
   for _ in $(seq 60); do
+    [ -z "$again" ] || $again
     rm -f prism-*.png
     xdotool key --window "$id" F12
     sleep 0.2
@@ -59,9 +62,11 @@ expect() {  # what keys...
   exit 1
 }
 
-# The intro lets one key go, stops at the next and leaves at the third.
-for _ in 1 2 3; do click 12 40; sleep 0.3; done
-expect "three clicks end the intro" Space Space Space
+# Clicks on the intro stop its scroll and leave it (a click before it waits
+# is no key); the theme chooser takes a click on a theme only.
+again='click 12 40'
+expect "clicks end the intro" Space Space Space
+again=''
 click 8 24   # cobalt <kin>
 expect "a click on a theme chooses it" Space Space Space Down Down Enter
 click 15 10  # Introduction, where cobalt puts the menu

@@ -106,7 +106,7 @@ async function run(mode) {
     else await site.wheel(18, 40, 3 * 33);
     const after = await site.waitForScreen((text, rows) => rows[5] === before[8], "the text three rows on");
     assert.equal(after[5], before[8]);
-    if (touch) await site.swipe(20, 40, -12, { steps: 3, ms: 10 });  // a quick flick
+    if (touch) await site.swipe(20, 40, -12, { steps: 1, ms: 0 });  // a flick
     else await site.press("PageDown", "PageDown");
     await site.waitForScreen((text, rows) => !windowRows(rows).includes(after[22]), "a page on");
   });
