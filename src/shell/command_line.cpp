@@ -15,7 +15,7 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
+enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, columns, baud };
 
 constexpr option terminal_options[] = {
     {"help", no_argument, nullptr, help},
@@ -23,6 +23,8 @@ constexpr option terminal_options[] = {
     {"colours", required_argument, nullptr, colours},
     {"colors", required_argument, nullptr, colours},
     {"cp437", no_argument, nullptr, cp437},
+    {"columns", required_argument, nullptr, columns},
+    {"baud", required_argument, nullptr, baud},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* terminal_short_options = ":hVc:";
@@ -32,6 +34,8 @@ constexpr option window_options[] = {
     {"version", no_argument, nullptr, version},
     {"fullscreen", no_argument, nullptr, fullscreen},
     {"scale", required_argument, nullptr, scale},
+    {"columns", required_argument, nullptr, columns},
+    {"baud", required_argument, nullptr, baud},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* window_short_options = ":hVfs:";
@@ -53,12 +57,12 @@ ColourChoice colour_choice(std::string_view name) {
     throw CommandLineError("--colours takes palette, truecolor, 256 or 16, not '" + std::string(name) + "'");
 }
 
-int scale_of(std::string_view text) {
+int whole_number(std::string_view option, std::string_view text, int smallest, int largest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > largest_scale)
-        throw CommandLineError("--scale takes a whole number from 1 to " + std::to_string(largest_scale) + ", not '" +
-                               std::string(text) + "'");
+    if (error != std::errc{} || end != text.data() + text.size() || value < smallest || value > largest)
+        throw CommandLineError(std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " +
+                               std::to_string(largest) + ", not '" + std::string(text) + "'");
     return value;
 }
 
@@ -116,7 +120,9 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case colours: line.colours = colour_choice(optarg); break;
         case cp437: line.cp437 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = scale_of(optarg); break;
+        case scale: line.scale = whole_number("--scale", optarg, 1, largest_scale); break;
+        case columns: line.columns = whole_number("--columns", optarg, 1, largest_columns); break;
+        case baud: line.baud = whole_number("--baud", optarg, smallest_baud, largest_baud); break;
         case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
         default: {
             const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
@@ -135,36 +141,46 @@ std::string usage_text(Program program) {
     if (program == Program::terminal)
         return R"(usage: prism [OPTION]... [FILE]...
 Prism Magazine in this terminal: the intro, the menus, the texts, the
-gallery and the forms. With FILEs (.ans, .bin or .scr art) it shows each
-file full screen instead, one after the other.
+gallery and the forms. With FILEs (ANSI, text, PCBoard, BIN, XBin, ADF,
+iCEDraw, TundraDraw, .scr) it shows each file full screen instead, one after
+the other.
 
   -c, --colours MODE  palette, truecolor, 256 or 16; without it the terminal
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 The magazine's own keys are in its help pages (F1), in prism(1) and in the
 README.
 Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
 when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
-Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
-or .scr art) it shows each file full screen instead, one after the other.
+Prism Magazine in a window with the VGA card's look. With FILEs (ANSI,
+text, PCBoard, BIN, XBin, ADF, iCEDraw, TundraDraw, .scr) it shows each file
+full screen instead, one after the other.
 
   -f, --fullscreen    start full screen
   -s, --scale N       the window N times 640x400 (1 to 16)
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 F11 or Alt-Enter switches between the window and the full screen; F12 saves
 a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 Exit status: 0; 1 when a FILE or the window fails; 2 for a bad option or
 when prism.dat is not found; 130 after Ctrl-C.
 )";

@@ -1,9 +1,10 @@
 """The intro scroller, by Ravenwood.
 
-Scrolls up from the bottom at start-up: the PRISM logo and the issue's name,
-a star whose beam a glass prism splits into the spectrum, a night sky with a
-crescent moon giving way in banded colour to a dawn over mountains and a
-lake that mirrors them, the credits on plates strung between two twisting
+Scrolls up from the bottom at start-up: the PRISM logo in Ravenwood's serif
+capitals and the issue's name, a star straight overhead whose beam a cut
+crystal splits into a fan of the spectrum falling down through the night
+past a crescent moon, the dawn taking its colours up in bands over
+mountains and a lake that mirrors them, the credits on plates strung between two twisting
 ribbons of the spectrum, and a quiet last screen (the last 24 rows stay up
 when the scroll stops).
 

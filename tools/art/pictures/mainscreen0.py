@@ -3,6 +3,8 @@ a valley of firs with fog lying in it; a dead tree at the right edge
 reaches one bare branch across the moon, and the raven sits on it.
 """
 
+import math
+
 from lib import menus
 from lib.canvas import Canvas
 from lib.cells import BLACK, DGREY, GREY, W
@@ -67,6 +69,19 @@ def dead_tree(pic):
     rw.line(pic, 78, 7, 75, 3, 1.0, 1.0)
 
 
+def near_bank(pic):
+    """The bank of black ground we stand on, rising to the left, its edge
+    broken by tufts of dead grass, so the near trees have somewhere to stand."""
+    for px in range(W):
+        edge = 41.5 + 3.0 * math.cos(px / 13.0 + 0.4) + 0.8 * math.sin(px / 3.7)
+        for py in range(int(edge), 48):
+            pic.put(px, py, BLACK)
+        # a tuft every few columns, its height by where it falls on the bank
+        if int(px * 0.618 * 7) % 5 == 0:
+            for py in range(int(edge) - 1 - px % 2, int(edge)):
+                pic.put(px, py, BLACK)
+
+
 def build():
     cv = Canvas(ROWS)
     pic = Picture(ROWS)
@@ -80,6 +95,7 @@ def build():
     for px in range(W):          # the fog over the far firs' feet
         for py in range(34, 38):
             pic.shade(px, py, rw.GREYS, 0.75)
+    near_bank(pic)
     for x, length, angle, depth, seed in NEAR:
         rw.bare_tree(pic, x, 47, length, angle, 2.6, depth, seed)
     dead_tree(pic)

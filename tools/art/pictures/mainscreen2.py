@@ -28,9 +28,9 @@ NOVA = (21.5, 9.5)           # centre, in cells
 
 # the glow in rings, from the core out: how far each reaches (in rows; a
 # cell is half as wide as tall) and its character and colour
-RINGS = [(0.7, "@", WHITE), (1.5, "#", WHITE), (2.3, "#", LMAGENTA), (3.1, "*", LMAGENTA),
-         (4.0, "*", MAGENTA), (4.9, "+", MAGENTA), (5.9, ":", MAGENTA), (6.9, ":", BLUE),
-         (8.2, ".", BLUE)]
+RINGS = [(0.7, "@", WHITE), (1.4, "#", WHITE), (2.1, "#", LMAGENTA), (2.8, "*", LMAGENTA),
+         (3.5, "*", MAGENTA), (4.3, "+", MAGENTA), (5.1, ":", MAGENTA), (6.0, ":", BLUE),
+         (7.2, ".", BLUE)]
 
 # PRISM in his letters: clean outlines of _ | / \ ( ), each letter's
 # stems two characters wide inside
@@ -53,7 +53,7 @@ def glow(cv):
             for reach, ch, c in RINGS:
                 if d < reach:
                     # the outer rings a haze: every other cell
-                    if reach < 7.0 or (x + y) % 2 == 0:
+                    if reach < 6.0 or (x + y) % 2 == 0:
                         cv.set(x, y, ch, c, BLACK)
                     break
 
@@ -130,14 +130,22 @@ def planet(cv):
             cv.set(x, y, look[0], look[1], BLACK)
 
 
+def tagline(cv):
+    tag = "-=[ ansi : ascii : lit : apps ]=-"
+    cv.text(2, 21, tag, MAGENTA, BLACK)
+    for word in ("ansi", "ascii", "lit", "apps"):
+        cv.text(2 + tag.index(word), 21, word, LMAGENTA, BLACK)
+
+
 def starfield(cv):
-    """A few stars, placed on a golden-ratio walk so none clump."""
+    """A few stars, placed on a golden-ratio walk so none clump, and none
+    touching the lettering."""
     g = 0.6180339887
     looks = [(".", DGREY), ("*", MAGENTA), (".", GREY), ("+", BLUE), (".", DGREY),
              ("*", LMAGENTA), (".", BLUE)]
     for i in range(34):
         x, y = int(((0.29 + i * g) % 1.0) * 79), int((i + 0.5) / 34 * 23)
-        if cv.ch[y][x] == " ":
+        if all(cv.ch[y][min(78, max(0, x + d))] == " " for d in (-1, 0, 1)):
             ch, c = looks[i % len(looks)]
             cv.set(x, y, ch, c, BLACK)
 
@@ -178,6 +186,7 @@ def build():
     cv = Canvas(ROWS)
     glow(cv)
     spikes(cv)
+    tagline(cv)
     starfield(cv)
     planet(cv)
     letters(cv, 32, 14)

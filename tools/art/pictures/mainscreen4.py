@@ -1,12 +1,12 @@
-"""Amber's main screen: the sun going down behind the mesas, their long
-shadows reaching across the desert floor, a saguaro black against the
-last of the light.
+"""Amber's main screen: the sun going down behind the mesas at the end
+of a straight desert road, a saguaro black against the last of the light.
 
 Amber's hand (HANDS.md): the ░▒▓ ramp, deliberately, one step a band.
-The sky steps down a row at a time from night through red to gold, the
-desert floor steps back down from the horizon to black at our feet, and
-everything standing on it is a flat black silhouette with one rim of light
-on the side that faces the sun.  Warm colours only: red, brown, yellow.
+The sky steps down a row at a time from night through red to gold; the
+desert floor lies in flat bands, brown, red and black, each handed to the
+next through one row of shade; everything standing on it is a flat black
+silhouette with one rim of light on the side that faces the sun.  Warm
+colours only: red, brown, yellow.
 """
 
 import math
@@ -33,10 +33,10 @@ HORIZON = 14            # the first ground row (0-based)
 # then red deepening into glow and gold on the horizon
 SKY = [(" ", 0, 0)] * 8 + [("░", 4, 0), ("▒", 4, 0), (" ", 0, 4), ("░", 12, 4),
                            ("▒", 12, 4), ("▒", 14, 4)]
-# the floor from the horizon down: lit sand far off, one step a row into
-# the dark at our feet
-GROUND = [("▓", 14, 6), ("▒", 14, 6), ("░", 14, 6), (" ", 0, 6), ("▓", 6, 4),
-          ("▒", 6, 4), ("░", 6, 4), (" ", 0, 4), ("▓", 4, 0), ("▒", 4, 0), ("░", 4, 0)]
+# the floor from the horizon down: lit sand far off, then flat bands of
+# brown, red and black, each handed on through one row of shade
+GROUND = [("▓", 14, 6), ("░", 14, 6), (" ", 0, 6), (" ", 0, 6), ("▒", 6, 4), (" ", 0, 4),
+          (" ", 0, 4), (" ", 0, 4), ("▒", 4, 0), (" ", 0, 0), (" ", 0, 0)]
 SUN = (49.0, 28.0, 12.0)  # centre x, centre y (pixels) and radius; it sits on the horizon
 # the cuts across the sun's face, pixel rows: wider towards the horizon
 SUN_CUTS = {21: RED, 24: RED, 25: RED, 27: LRED}
@@ -159,7 +159,8 @@ def pixel(px, py):
         if on == "line":
             return YELLOW
         if on == "surface":
-            return BLACK if step > 5 else RED if step > 2 else BROWN
+            # a shade darker than the floor beside it
+            return BLACK if step > 3 else RED if step > 1 else BROWN
         return GROUND[step]
     t = mesa_top(px)
     if t is not None and py >= t:

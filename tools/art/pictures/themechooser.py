@@ -98,8 +98,8 @@ def picture(cv):
     for py in range(int(ey), ROWS * 2):
         for px in range(0, 79):
             dx, dy = px + 0.5 - ex, py + 0.5 - ey
-            if dy <= 0:
-                continue
+            if dy <= 0 or math.hypot(dx, dy) < 4:
+                continue          # the beams part just under the point
             ang = math.atan2(dx, dy)
             for (light, mid, deep), a in zip(LOOKS, angles):
                 off = ang - a
