@@ -8,9 +8,8 @@
 
 #include "console/console.hpp"
 #include "console/web/web_platform.hpp"
-#include "shell/failure_report.hpp"
-#include "shell/main_menu.hpp"
 #include "shell/places.hpp"
+#include "shell/run_program.hpp"
 #include "viewer/art_file_viewer.hpp"
 
 EM_JS(void, page_art_failed, (const char* message), {
@@ -60,19 +59,7 @@ int main() {
     page_link(link, sizeof link);
     if (const auto place = parse_place(link)) web.catch_up(keys_to_reach(*place));
     for (;;) {
-        int status = 0;
-        std::string failure;
-        try {
-            attach_platform(web);
-            run_magazine();
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-        } catch (...) {
-            const auto report = report_current_failure();
-            failure = report.text;
-            status = report.status;
-        }
-        close_all_files();
-        web.wait_for_restart(status, failure);
+        const ProgramEnd end = run_program(web, WhatToShow{});
+        web.wait_for_restart(end.status, end.failure);
     }
 }

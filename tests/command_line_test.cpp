@@ -38,6 +38,7 @@ TEST(CommandLine, AcceptedLines) {
         {"-c16", Program::terminal, {"-c16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
         {"an abbreviation", Program::terminal, {"--colo", "16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
         {"--cp437", Program::terminal, {"--cp437"}, with([](auto& l) { l.cp437 = true; })},
+        {"--utf8", Program::terminal, {"--utf8"}, with([](auto& l) { l.utf8 = true; })},
         {"files around an option", Program::terminal, {"a.ans", "--cp437", "b.bin"},
          with([](auto& l) { l.cp437 = true; l.files = {"a.ans", "b.bin"}; })},
         {"-- ends the options", Program::terminal, {"--", "--help", "-x.ans"}, with([](auto& l) { l.files = {"--help", "-x.ans"}; })},
@@ -56,6 +57,7 @@ TEST(CommandLine, AcceptedLines) {
         EXPECT_EQ(got.version, c.expected.version);
         EXPECT_EQ(got.colours, c.expected.colours);
         EXPECT_EQ(got.cp437, c.expected.cp437);
+        EXPECT_EQ(got.utf8, c.expected.utf8);
         EXPECT_EQ(got.fullscreen, c.expected.fullscreen);
         EXPECT_EQ(got.scale, c.expected.scale);
         EXPECT_EQ(got.columns, c.expected.columns);
@@ -83,6 +85,8 @@ TEST(CommandLine, RefusedLinesSayWhy) {
         {Program::terminal, {"--fullscreen"}, "unknown option --fullscreen"},  // the window's alone
         {Program::window, {"--colours", "16"}, "unknown option --colours"},   // the terminal's alone
         {Program::window, {"--cp437"}, "unknown option --cp437"},
+        {Program::window, {"--utf8"}, "unknown option --utf8"},
+        {Program::terminal, {"--utf8", "--cp437"}, "--cp437 and --utf8 cannot go together"},
         {Program::window, {"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
         {Program::window, {"--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
         {Program::window, {"--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
@@ -106,7 +110,8 @@ TEST(CommandLine, ARefusedLineLeavesTheNextOneUnharmed) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
-    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--columns", "--baud", "--help", "--version"}},
+    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--utf8", "--columns", "--baud", "--help",
+                                                                                  "--version"}},
                                           std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--columns", "--baud", "--help",
                                                                                "--version", "F12"}}}) {
         const std::string usage = usage_text(program);

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/screen_text.hpp"
 #include "console/vga/canvas.hpp"
 #include "reading/data_file.hpp"
 
@@ -72,15 +73,7 @@ EM_JS(void, page_write_stdout, (const char* text, int length), {
     console.log(UTF8ToString(text, length));
 });
 
-// The beep as the window makes it: never shorter than one 11 ms click.
-constexpr double ticks_per_second = 18.2;
-constexpr double shortest_tone_seconds = 0.011;
-
 prism::WebPlatform* current_platform = nullptr;
-
-double milliseconds_until(prism::Clock::time_point from, prism::Clock::time_point to) {
-    return std::max(0.0, std::chrono::duration<double, std::milli>(to - from).count());
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ namespace prism {
 
 using namespace vga;
 
-WebPlatform::WebPlatform() : epoch_(Clock::now()) { current_platform = this; }
+WebPlatform::WebPlatform(ClockSource clock) : VgaPlatform(std::move(clock)) { current_platform = this; }
 
 WebPlatform::~WebPlatform() {
     if (current_platform == this) current_platform = nullptr;
@@ -96,48 +89,30 @@ WebPlatform::~WebPlatform() {
 
 WebPlatform* WebPlatform::current() { return current_platform; }
 
-void WebPlatform::show(const Model& model) {
-    const auto phase = blink_phase_at(now() - epoch_);
-    const BlinkPhase shown{!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
-    const auto spans = painter_.paint(model, shown);
-    if (spans.empty()) return;
-    std::vector<int> flat;
-    flat.reserve(spans.size() * 3);
-    for (const auto& span : spans) flat.insert(flat.end(), {span.row, span.first_column, span.last_column});
-    page_draw(painter_.pixels().data(), flat.data(), static_cast<int>(spans.size()));
-}
-
-void WebPlatform::refresh() {
-    if (const Model* drawn = painter_.drawn()) show(*drawn);
-}
-
-// When the picture changes by itself next: only a model that blinks or
-// shows its cursor has such a moment.
-std::optional<Clock::time_point> WebPlatform::next_change() const {
-    const Model* drawn = painter_.drawn();
-    if (!drawn || (!drawn->cursor_visible && !model_blinks(*drawn))) return std::nullopt;
-    return epoch_ + next_phase_change(Clock::now() - epoch_);
-}
-
-void WebPlatform::present(const Model& model) { show(model); }
-
-// Only the changed cells are drawn; a scrolled region is simply changed cells.
-void WebPlatform::scroll_hint(int, int, bool) {}
+// The page's keys and gestures arrive by themselves (prism_key,
+// prism_pointer), waking the wait; a reader's art file is shown here.
+void WebPlatform::take_events() { show_waiting_file(); }
 
 std::string WebPlatform::poll_key() {
-    if (catching_up_ == 0) refresh();
-    if (keys_.empty()) return {};
-    auto key = std::move(keys_.front());
-    keys_.pop_front();
-    if (catching_up_ > 0) --catching_up_;
+    auto key = VgaPlatform::poll_key();
+    if (!key.empty() && catching_up_ > 0) --catching_up_;
     return key;
+}
+
+void WebPlatform::wait_until(Clock::time_point deadline) {
+    if (catching_up_ > 0) return;  // the screens a link passes by are not shown
+    VgaPlatform::wait_until(deadline);
+}
+
+void WebPlatform::catch_up(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) push_key(key);
+    catching_up_ = keys.size();
 }
 
 void WebPlatform::set_file_viewer(std::function<void(const std::string&)> show) { show_file_ = std::move(show); }
 
 void WebPlatform::take_file(std::string path) { files_.push_back(std::move(path)); }
 
-// One file at a time: a file given while one is shown waits its turn.
 bool WebPlatform::show_waiting_file() {
     if (files_.empty() || !show_file_ || showing_file_ || catching_up_ > 0) return false;
     const auto path = std::move(files_.front());
@@ -153,35 +128,40 @@ bool WebPlatform::show_waiting_file() {
     return true;
 }
 
-void WebPlatform::wait_for_input() {
-    for (;;) {
-        if (show_waiting_file()) continue;
-        if (!keys_.empty()) return;
-        refresh();
-        const auto wake = next_change();
-        page_wait(wake ? milliseconds_until(now(), *wake) : -1.0);
-    }
+void WebPlatform::offer_hot_areas(const HotAreas& areas) {
+    VgaPlatform::offer_hot_areas(areas);
+    std::vector<int> items;
+    items.reserve(areas.items.size() * 4);
+    for (const auto& item : areas.items) items.insert(items.end(), {item.row, item.column, item.width, item.position});
+    page_hot_areas(items.data(), static_cast<int>(areas.items.size()), areas.selected, areas.scrolls ? 1 : 0,
+                   areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
 }
 
-Clock::time_point WebPlatform::now() { return Clock::now(); }
+void WebPlatform::place_changed(std::string_view place) { page_place(std::string(place).c_str()); }
 
-void WebPlatform::wait_until(Clock::time_point deadline) {
-    if (catching_up_ > 0) return;  // the screens a link passes by are not shown
-    for (;;) {
-        show_waiting_file();
-        refresh();
-        const auto at = now();
-        if (at >= deadline) return;
-        auto wake = deadline;
-        if (const auto change = next_change()) wake = std::min(wake, *change);
-        page_wait(milliseconds_until(at, wake));
-    }
+// The issue streams in beside the program; a read of bytes still on their
+// way waits for them (and the page shows how far it has got).
+bool WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
+    if (std::filesystem::path(path).filename() != data_file_name) return false;
+    const double start = static_cast<double>(offset), end = start + static_cast<double>(length);
+    if (page_has_bytes(start, end)) return true;
+    page_need_bytes(start, end);
+    return true;
 }
 
-void WebPlatform::beep(double frequency, double ticks) {
-    if (frequency <= 0 || ticks <= 0) return;
-    page_beep(frequency, std::max(ticks / ticks_per_second, shortest_tone_seconds));
+void WebPlatform::sleep(std::optional<Clock::duration> longest) {
+    page_wait(longest ? std::max(0.0, std::chrono::duration<double, std::milli>(*longest).count()) : -1.0);
 }
+
+void WebPlatform::show_cells(const std::vector<CellSpan>& spans) {
+    canvas_.copy(painter().pixels(), spans);
+    std::vector<int> flat;
+    flat.reserve(spans.size() * 3);
+    for (const auto& span : spans) flat.insert(flat.end(), {span.row, span.first_column, span.last_column});
+    page_draw(canvas_.pixels().data(), flat.data(), static_cast<int>(spans.size()));
+}
+
+void WebPlatform::play_tone(double frequency, double seconds) { page_beep(frequency, seconds); }
 
 void WebPlatform::write_stdout(std::string_view text) {
     page_write_stdout(text.data(), static_cast<int>(text.size()));
@@ -198,65 +178,24 @@ void WebPlatform::output_closed(const std::string& path) {
 bool WebPlatform::take_key(const web::BrowserKey& event) {
     auto key = web::dos_key_of(event);
     if (key.empty()) return false;
-    keys_.push_back(std::move(key));
-    return true;
-}
-
-int WebPlatform::take_pointer(const Pointer& pointer) {
-    const auto keys = pointer_.take(pointer, !keys_.empty());
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
-    return static_cast<int>(keys.size());
-}
-
-void WebPlatform::catch_up(const std::vector<std::string>& keys) {
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
-    catching_up_ = keys_.size();
-}
-
-void WebPlatform::offer_hot_areas(const HotAreas& areas) {
-    const auto saved = pointer_.offer(areas);
-    keys_.insert(keys_.end(), saved.begin(), saved.end());
-    std::vector<int> items;
-    items.reserve(areas.items.size() * 4);
-    for (const auto& item : areas.items) items.insert(items.end(), {item.row, item.column, item.width, item.position});
-    page_hot_areas(items.data(), static_cast<int>(areas.items.size()), areas.selected, areas.scrolls ? 1 : 0,
-                   areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
-}
-
-void WebPlatform::place_changed(std::string_view place) { page_place(std::string(place).c_str()); }
-
-// The issue streams in beside the program; a read of bytes still on their
-// way waits for them (and the page shows how far it has got).
-bool WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
-    if (std::filesystem::path(path).filename() != data_file_name) return false;
-    const double start = static_cast<double>(offset), end = start + static_cast<double>(length);
-    if (page_has_bytes(start, end)) return true;
-    if (const Model* drawn = painter_.drawn()) show(*drawn);  // what the reader has seen so far stays
-    page_need_bytes(start, end);
+    push_key(std::move(key));
     return true;
 }
 
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {
-    keys_.clear();
+    clear_keys();
     files_.clear();
     catching_up_ = 0;
-    pointer_.reset();
+    forget_pointer();
     page_ended(status, failure.c_str());
-    keys_.clear();
-    painter_.clear();
+    clear_keys();
+    forget_picture();
 }
 
 std::string WebPlatform::screen_text() const {
-    std::string text;
-    const Model* drawn = painter_.drawn();
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = drawn ? drawn->cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)] : 0;
-            // An empty cell (byte 0) shows as a space.
-            append_utf8(text, character == 0 ? U' ' : cp437_to_unicode[character]);
-        }
-        if (row + 1 < screen_rows) text += '\n';
-    }
+    const Model* drawn = painter().drawn();
+    std::string text = screen_as_text(drawn ? drawn->cells : ScreenBuffer{});
+    text.pop_back();  // the page splits the rows at the newlines between them
     return text;
 }
 

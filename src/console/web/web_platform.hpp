@@ -14,25 +14,22 @@
 #include <vector>
 
 #include "console/platform.hpp"
+#include "console/vga/vga_platform.hpp"
 #include "console/web/browser_keys.hpp"
-#include "console/web/cell_painter.hpp"
+#include "console/web/rgba_canvas.hpp"
 
 namespace prism {
 
-class WebPlatform : public Platform {
+class WebPlatform : public vga::VgaPlatform {
 public:
-    WebPlatform();
+    // `clock`: when empty, the steady clock.
+    explicit WebPlatform(vga::ClockSource clock = {});
     ~WebPlatform() override;
 
-    void present(const Model& model) override;
-    void scroll_hint(int top, int bottom, bool up) override;
-    std::string poll_key() override;
-    void wait_for_input() override;
-    Clock::time_point now() override;
-    void wait_until(Clock::time_point deadline) override;
-    void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
     void output_closed(const std::string& path) override;
+    std::string poll_key() override;
+    void wait_until(Clock::time_point deadline) override;
     bool before_read(const std::string& path, long offset, std::size_t length) override;
     void offer_hot_areas(const HotAreas& areas) override;
     void place_changed(std::string_view place) override;
@@ -43,7 +40,7 @@ public:
 
     // A gesture on the screen: queued as the keys it stands for on the
     // screen that waits now (PointerInput's rules); how many.
-    int take_pointer(const Pointer& pointer);
+    int take_pointer(const Pointer& pointer) { return point(pointer); }
 
     // Keys that walk to where a link points, played with no pauses between
     // the screens they pass; the screen they land on opens as usual.
@@ -65,19 +62,19 @@ public:
     static WebPlatform* current();
 
 private:
-    void show(const Model& model);
-    void refresh();
-    std::optional<Clock::time_point> next_change() const;
+    void take_events() override;
+    void sleep(std::optional<Clock::duration> longest) override;
+    void show_cells(const std::vector<vga::CellSpan>& spans) override;
+    void play_tone(double frequency, double seconds) override;
 
-    web::CellPainter painter_;
-    Clock::time_point epoch_;
-    std::deque<std::string> keys_;
-    std::size_t catching_up_ = 0;  // how many of keys_ a link queued
-    PointerInput pointer_;
+    // One file at a time: a file given while one is shown waits its turn.
+    bool show_waiting_file();
+
+    web::RgbaCanvas canvas_;
+    std::size_t catching_up_ = 0;  // how many of the queued keys a link put there
     std::function<void(const std::string&)> show_file_;
     std::deque<std::string> files_;
     bool showing_file_ = false;
-    bool show_waiting_file();
 };
 
 }  // namespace prism
