@@ -15,18 +15,12 @@
 
 namespace prism::testing {
 
-class MagazineRun : public ScreenTest {
+class MagazineRun : public FreshFolderTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
+        FreshFolderTest::SetUp();
         const auto bytes = labelled_data_file();
         std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        ScreenTest::TearDown();
     }
 
     // Runs the magazine from its start on `script`; true when it ended
@@ -55,8 +49,6 @@ protected:
     // The last place the run reached ("" for none).
     std::string place() const { return run->places.empty() ? std::string{} : run->places.back(); }
 
-    TemporaryFolder folder;
-    std::filesystem::path previous;
     std::unique_ptr<HeadlessPlatform> run;
 };
 
