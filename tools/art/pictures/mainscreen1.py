@@ -25,42 +25,82 @@ MOON = (42.0, 28.0, 12.0)     # centre and radius, in pixels
 STREET = 46                   # pixel row of the street
 
 # far roofs, dark grey: (left, right, roof row, kind); windows in rows
-FAR = [(22, 29, 30, "flat"), (29, 34, 34, "gable"), (34, 41, 28, "flat"),
+FAR = [(22, 29, 30, "step"), (29, 34, 34, "gable"), (34, 41, 28, "mansard"),
        (41, 46, 36, "gable"), (46, 53, 32, "dome"), (53, 58, 35, "flat"),
-       (58, 66, 27, "flat"), (66, 71, 33, "gable"), (71, 79, 29, "flat"),
+       (58, 66, 27, "flat"), (66, 71, 33, "spire"), (71, 79, 29, "step"),
        (0, 3, 32, "flat"), (20, 22, 33, "flat")]
 # near roofs, black, lower: (left, right, roof row, kind)
-NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "flat"), (36, 44, 37, "flat"),
-        (44, 50, 41, "gable"), (50, 60, 39, "flat"), (60, 67, 42, "gable"),
+NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
+        (44, 50, 41, "gable"), (50, 60, 39, "step"), (60, 67, 42, "gable"),
         (67, 79, 38, "flat")]
 # the few windows still lit, (x, pixel row): the city sleeps
 LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43)]
+
+
+def roof_line(x0, x1, top, kind):
+    """The roof's top pixel row over each column of a building: flat with a
+    cornice, a gable, a stepped gable (the old merchants' houses), a
+    mansard with its steep sides, a dome, or a church's spire."""
+    mid = (x0 + x1) / 2.0
+    half = (x1 - x0) / 2.0
+    roofs = {}
+    for px in range(x0, x1):
+        u = abs(px + 0.5 - mid)
+        if kind == "gable":
+            roof = top - int(half - u + 0.5)
+        elif kind == "step":
+            roof = top - 2 * int((half - u) / 1.5 + 0.3)
+        elif kind == "mansard":
+            roof = top - (3 if u < half - 1 else 1)
+        elif kind == "dome":
+            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - (u / half) ** 2))))
+        elif kind == "spire":
+            roof = top - (1 if u > 1.5 else 0)
+        else:
+            roof = top
+        roofs[px] = roof
+    return roofs
 
 
 def house(pic, x0, x1, top, kind, colour, rim=None):
     """One building from its roof row down to the street; rim lights its
     roof line and the wall that faces the moon."""
     mid = (x0 + x1 - 1) / 2.0
-    roofs = {}
-    for px in range(x0, x1):
-        roof = top
-        if kind == "gable":
-            roof = top - int((x1 - x0) / 2.0 - abs(px + 0.5 - (x0 + x1) / 2.0) + 0.5)
-        elif kind == "dome":
-            u = (px + 0.5 - (x0 + x1) / 2.0) / ((x1 - x0) / 2.0)
-            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - u * u))))
-        roofs[px] = roof
+    roofs = roof_line(x0, x1, top, kind)
+    for px, roof in roofs.items():
         for py in range(roof, STREET):
             pic.put(px, py, colour)
+    if kind == "flat":
+        # a cornice standing a pixel proud of the walls
+        for px in range(x0 - 1, x1 + 1):
+            pic.put(px, top, colour if rim is None else rim)
+    if kind == "spire":
+        # the steeple: a needle rising out of a square belfry
+        c = int(mid)
+        for py in range(top - 9, top):
+            reach = (py - (top - 9)) // 4
+            for px in range(c - reach, c + reach + 1):
+                pic.put(px, py, colour)
+        pic.put(c, top - 10, colour)
+        pic.put(c, top - 4, BLACK if colour == DGREY else DGREY)
     if rim is not None:
+        # the wall that faces the moon catches its light at the corner and
+        # loses it across the front in three steps of the ramp
+        facing = (x0 + x1) / 2.0 < MOON[0]
+        step = 1.0 / (len(rw.GREYS) - 1)
         for px, roof in roofs.items():
+            d = (x1 - 1 - px) if facing else (px - x0)
+            if d < 3:
+                for py in range(roof + 1, STREET):
+                    pic.shade(px, py, rw.GREYS, (3 - d) * step)
             pic.put(px, roof, rim)
-        wall = x1 - 1 if (x0 + x1) / 2.0 < MOON[0] else x0
-        for py in range(roofs[wall], STREET):
-            pic.put(wall, py, rim)
     if kind == "dome":
         pic.put(int(mid), top - 4, colour)
         pic.put(int(mid), top - 5, colour)
+    if kind == "mansard":
+        # dormers let into the roof's steep side
+        for px in range(x0 + 2, x1 - 2, 3):
+            pic.put(px, top - 2, BLACK if colour == DGREY else DGREY)
 
 
 def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
