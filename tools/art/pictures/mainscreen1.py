@@ -34,7 +34,7 @@ NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
         (44, 50, 41, "gable"), (50, 60, 39, "step"), (60, 67, 42, "gable"),
         (67, 79, 38, "flat")]
 # the few windows still lit, (x, pixel row): the city sleeps
-LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43)]
+LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43), (38, 42), (69, 43), (29, 45)]
 
 
 def roof_line(x0, x1, top, kind):
@@ -103,17 +103,17 @@ def house(pic, x0, x1, top, kind, colour, rim=None):
             pic.put(px, top - 2, BLACK if colour == DGREY else DGREY)
 
 
-def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
+def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2, shown=0.78):
     """A building's windows, one pixel wide: every pitch columns, and rows
     of them every pitch pixel rows, or tall ones two rows high on every
-    other building; dark ones on a lit wall, or lit ones left on.  A few
-    are boarded over (a golden-ratio walk picks them, so no two buildings
-    go dark alike)."""
+    other building; dark ones on a lit wall, or lit ones left on.  Only
+    shown of them are seen at all, the rest boarded or lost in the dark (a
+    golden-ratio walk picks them, so no two buildings go dark alike)."""
     tall = (x0 // 3) % 2 == 1 and pitch == 2
     rows = range(top + 2, STREET - 2, 3) if tall else range(top + 2, STREET - 1, pitch)
     for k, py in enumerate(rows):
         for i, px in enumerate(range(x0 + 2, x1 - 1, pitch)):
-            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 0.22:
+            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 1.0 - shown:
                 continue
             c = dark
             if (px, py) in lit_at:
@@ -189,7 +189,7 @@ def build():
     for x0, x1, top, kind in NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
         # the moon in the near windows' glass
-        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3)
+        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3, shown=0.3)
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)
