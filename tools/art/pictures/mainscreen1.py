@@ -180,7 +180,7 @@ def build():
     cx, cy, r = MOON
     # back to front
     rw.sky(pic, 30, glow=0.0)
-    rw.paint_moon(pic, cx, cy, r, halo=7.0)
+    rw.paint_moon(pic, cx, cy, r, halo=7.0, seas=False)
     clock_tower(pic)
     for x0, x1, top, kind in FAR:
         house(pic, x0, x1, top, kind, DGREY)
