@@ -129,8 +129,17 @@ def letters(cv, x0, y0):
     """PRISM in double lines, white on top going blue at the foot, each
     line with a dark grey ░ shadow a cell down and to the right."""
     cells, right = spell("PRISM", LETTERS, x0, y0, 2)
+    # the shadow falls behind the letters, not into the closed bowls of
+    # P and R: the cells a walk from outside reaches without crossing a line
+    outside, todo = set(), [(x0 - 1, y0 - 1)]
+    while todo:
+        p = todo.pop()
+        if p in outside or p in cells or not (x0 - 1 <= p[0] <= right + 1 and y0 - 1 <= p[1] <= y0 + 6):
+            continue
+        outside.add(p)
+        todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
     for (cx, cy) in cells:
-        if (cx + 1, cy + 1) not in cells:
+        if (cx + 1, cy + 1) in outside:
             cv.set(cx + 1, cy + 1, "░", DGREY, BLACK)
     for (cx, cy), (k, j) in cells.items():
         cv.set(cx, cy, k, LETTER_ROWS[j], BLACK)
