@@ -2,7 +2,7 @@
 // art files, a full-screen viewer of them.
 #include <iostream>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "applications/application_form.hpp"
 #include "console/console.hpp"
@@ -12,10 +12,7 @@
 #include "console/terminal/terminal_glyphs.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "shell/command_line.hpp"
-#include "shell/data_file_lookup.hpp"
-#include "shell/failure_report.hpp"
-#include "shell/main_menu.hpp"
-#include "viewer/art_file_viewer.hpp"
+#include "shell/run_program.hpp"
 
 namespace {
 
@@ -48,37 +45,20 @@ int main(int argc, char** argv) {
     if (const auto status = read_command_line(Program::terminal, argc, argv, line)) return *status;
 
     std::unique_ptr<TerminalPlatform> terminal;
-    int status = 0;
-    std::string failure;
-    bool leave_credits = false;
     auto glyphs = terminal::GlyphEncoding::utf8;
+    ProgramEnd end;
     try {
         // Before the terminal is taken over, so a message reads plainly.
-        std::vector<ArtFile> files;
-        for (const auto& name : line.files) files.push_back(load_art_file(name));
-        if (files.empty()) open_data_file();
+        WhatToShow what = what_to_show(line.files, ArtFileOptions{line.columns, line.baud});
         terminal = TerminalPlatform::open(setup_of(line));
-        attach_platform(*terminal);
         glyphs = terminal->glyph_encoding();
-        if (files.empty())
-            run_magazine();
-        else
-            view_art_files(files);
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-        leave_credits = true;
-    } catch (const TerminalInterrupted& interrupted) {
-        status = interrupted.status;  // an interrupt leaves no credits
+        end = run_program(*terminal, std::move(what));
     } catch (...) {
-        const auto report = report_current_failure();
-        failure = report.text;
-        status = report.status;
+        end = failed_end();
     }
     terminal.reset();  // hands the terminal back as it was
-    close_all_files();
-    if (leave_credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
-    if (!failure.empty())
-        std::cerr << "prism: " << printable_message(failure) << "\n";
+    if (end.credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
+    if (!end.failure.empty()) std::cerr << "prism: " << printable_message(end.failure) << "\n";
     for (const auto& note : unfinished_application_notes()) std::cerr << "prism: " << printable_message(note) << "\n";
-    return status;
+    return end.status;
 }

@@ -2,7 +2,10 @@
 // colours straight from the DAC, blink and the underline cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/vga/canvas.hpp"
+#include "console/vga/painter.hpp"
 #include "screen/palette.hpp"
 
 namespace prism::vga {
@@ -20,7 +23,7 @@ protected:
         model.cursor_visible = false;
     }
     void put(int row, int column, char character, std::uint8_t attribute) {
-        const auto at = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+        const auto at = cell_offset(row - 1, column - 1);
         model.cells[at] = static_cast<std::uint8_t>(character);
         model.cells[at + 1] = attribute;
     }
@@ -53,6 +56,63 @@ TEST_F(WindowCanvas, CellsShowTheirGlyphInForegroundOnBackground) {
     expect_cell(pixels, 3, 6, 0xC9, 0xFFFFFF, 0xAA0000);
     expect_cell(pixels, 25, 80, 'g', 0x000000, 0xAAAAAA);
     expect_cell(pixels, 3, 7, 0, 0, 0);  // untouched cells: black
+}
+
+TEST_F(WindowCanvas, AFontInTheCardDrawsItsGlyphs) {
+    // Glyph g's rows all read g; 512 glyphs, the second half picked by bit 3.
+    const struct {
+        const char* what;
+        int height, glyphs;
+        std::uint8_t attribute;
+        std::uint8_t row_bits;  // what every row of the 'A' cell shows
+        Pixel lit;
+    } cases[] = {
+        {"16 rows", 16, 256, 0x0E, 'A', 0xFFFF55},
+        {"8 rows spread over 16", 8, 256, 0x0E, 'A', 0xFFFF55},
+        {"512 glyphs: bit 3 picks the second half, not the brightness", 16, 512, 0x0E, static_cast<std::uint8_t>('A' + 256 - 256 + 1), 0xAA5500},
+    };
+    for (const auto& c : cases) {
+        auto font = std::make_shared<CardFont>();
+        font->height = c.height;
+        font->glyphs = c.glyphs;
+        for (int g = 0; g < c.glyphs; ++g)
+            for (int y = 0; y < c.height; ++y) font->rows.push_back(static_cast<std::uint8_t>(g < 256 ? g : g - 256 + 1));
+        model.font = font;
+        put(1, 1, 'A', c.attribute);
+        const auto pixels = render_model(model, all_shown);
+        for (int y = 0; y < glyph_height; ++y)
+            for (int x = 0; x < glyph_width; ++x)
+                ASSERT_EQ(at(pixels, x, y), glyph_bit(c.row_bits, x) ? c.lit : 0u) << c.what << ": pixel " << x << "," << y;
+        // Another font is another picture everywhere.
+        Model before = model;
+        before.font = nullptr;
+        Painter painter;
+        painter.paint(before, all_shown);
+        EXPECT_EQ(painter.paint(model, all_shown).size(), static_cast<std::size_t>(screen_rows)) << c.what;
+        EXPECT_TRUE(std::ranges::equal(painter.pixels(), pixels)) << c.what;
+    }
+}
+
+TEST_F(WindowCanvas, ExactColoursOverrideTheAttributesColours) {
+    put(1, 1, '\xDB', 0x0C);  // a full block
+    put(1, 2, ' ', 0x0C);
+    const auto plain = render_model(model, all_shown);
+    model.exact_colours.assign(2 * screen_rows * screen_columns, 0);
+    model.exact_colours[0] = exact_colour_marker | 0xFF8000;  // cell 1's foreground
+    model.exact_colours[3] = exact_colour_marker | 0x000040;  // cell 2's background
+    Painter from_nothing;
+    from_nothing.paint(Model{}, all_shown);
+    EXPECT_FALSE(from_nothing.paint(model, all_shown).empty());
+    Model before = model;
+    before.exact_colours.clear();
+    Painter painter;
+    painter.paint(before, all_shown);
+    EXPECT_EQ(painter.paint(model, all_shown), (std::vector<CellSpan>{{0, 0, 1}}));
+    const std::vector<Pixel> pixels(painter.pixels().begin(), painter.pixels().end());
+    EXPECT_EQ(at(pixels, 3, 3), 0xFF8000u);
+    EXPECT_EQ(at(pixels, glyph_width + 3, 3), 0x000040u);
+    EXPECT_EQ(pixels, render_model(model, all_shown));
+    EXPECT_NE(pixels, plain);
 }
 
 TEST_F(WindowCanvas, ColoursComeFromTheDacExactly) {
@@ -139,39 +199,6 @@ TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
     model.cursor_visible = true;
     model.cursor_row = 26;
     EXPECT_EQ(render_model(model, all_shown), render_model(model, all_hidden));
-}
-
-// Drawing only what changed gives the same pixels as drawing it all, and
-// touches only the cells of the change.
-TEST_F(WindowCanvas, ChangesDrawOnlyTheCellsTheyTouch) {
-    put(3, 5, 'A', 0x1E);
-    put(7, 9, 'B', 0x8F);  // blinking
-    model.cursor_visible = true;
-    model.cursor_row = 12;
-    model.cursor_column = 40;
-    struct Case {
-        const char* what;
-        void (*change)(Model&);
-        BlinkPhase phase;
-        std::optional<CellRect> touched;
-    };
-    const Case cases[] = {
-        {"nothing", [](Model&) {}, all_shown, std::nullopt},
-        {"cursor blinks", [](Model&) {}, BlinkPhase{true, false}, CellRect{11, 39, 12, 40}},
-        {"characters blink", [](Model&) {}, BlinkPhase{false, true}, CellRect{6, 8, 7, 9}},
-        {"cursor moves", [](Model& m) { m.cursor_column = 42; }, all_shown, CellRect{11, 39, 12, 42}},
-        {"a letter", [](Model& m) { m.cells[static_cast<std::size_t>(20 * row_bytes + 2)] = 'x'; }, all_shown, CellRect{20, 1, 21, 2}},
-        {"the palette", [](Model& m) { m.dac[1] = {9, 9, 9}; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours", [](Model& m) { m.ice_colours = true; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours, a blink turn", [](Model& m) { m.ice_colours = true; }, BlinkPhase{false, true}, CellRect{0, 0, 25, 80}},
-    };
-    for (const auto& c : cases) {
-        auto pixels = render_model(model, all_shown);
-        Model after = model;
-        c.change(after);
-        EXPECT_EQ(render_changes(model, all_shown, after, c.phase, pixels), c.touched) << c.what;
-        EXPECT_EQ(pixels, render_model(after, c.phase)) << c.what;
-    }
 }
 
 TEST(WindowBlink, PhasesFollowTheVgaRate) {

@@ -1,12 +1,11 @@
-// getopt_long does the parsing, so both programs read options as every other
-// GNU-style command does: abbreviations, "--opt=value", "--" before files.
+// The shared option parser reads the line; here are both programs' options,
+// their values and their usage texts.
 #include "shell/command_line.hpp"
-
-#include <getopt.h>
 
 #include <array>
 #include <charconv>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "console/printable_text.hpp"
@@ -15,26 +14,26 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
+enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, columns, baud };
 
-constexpr option terminal_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"colours", required_argument, nullptr, colours},
-    {"colors", required_argument, nullptr, colours},
-    {"cp437", no_argument, nullptr, cp437},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec terminal_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"colours", 'c', true, colours},
+    {"colors", 0, true, colours},
+    {"cp437", 0, false, cp437},
+    {"columns", 0, true, columns},
+    {"baud", 0, true, baud},
 };
-constexpr const char* terminal_short_options = ":hVc:";
 
-constexpr option window_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"fullscreen", no_argument, nullptr, fullscreen},
-    {"scale", required_argument, nullptr, scale},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec window_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"fullscreen", 'f', false, fullscreen},
+    {"scale", 's', true, scale},
+    {"columns", 0, true, columns},
+    {"baud", 0, true, baud},
 };
-constexpr const char* window_short_options = ":hVfs:";
 
 struct ColourName {
     std::string_view name;
@@ -53,22 +52,13 @@ ColourChoice colour_choice(std::string_view name) {
     throw CommandLineError("--colours takes palette, truecolor, 256 or 16, not '" + std::string(name) + "'");
 }
 
-int scale_of(std::string_view text) {
+int whole_number(std::string_view option, std::string_view text, int smallest, int largest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > largest_scale)
-        throw CommandLineError("--scale takes a whole number from 1 to " + std::to_string(largest_scale) + ", not '" +
-                               std::string(text) + "'");
+    if (error != std::errc{} || end != text.data() + text.size() || value < smallest || value > largest)
+        throw CommandLineError(std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " +
+                               std::to_string(largest) + ", not '" + std::string(text) + "'");
     return value;
-}
-
-// The option as the user wrote it, for messages: getopt leaves it just
-// before optind (or names only its letter).
-std::string written_option(const std::vector<char*>& argv, int index) {
-    if (index <= 0 || index > static_cast<int>(argv.size()) - 1 || argv[static_cast<std::size_t>(index - 1)] == nullptr) return "";
-    std::string text = argv[static_cast<std::size_t>(index - 1)];
-    if (const auto equals = text.find('='); text.starts_with("--") && equals != std::string::npos) text.erase(equals);
-    return text;
 }
 
 }  // namespace
@@ -95,39 +85,24 @@ std::optional<int> read_command_line(Program program, int argc, char** argv, Com
 const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
 
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments) {
-    // getopt wants writable C strings and may reorder them: it gets copies.
-    std::vector<std::string> copies{program_name(program)};
-    copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& copy : copies) argv.push_back(copy.data());
-    argv.push_back(nullptr);
-
-    const option* long_options = program == Program::terminal ? terminal_options : window_options;
-    const char* short_options = program == Program::terminal ? terminal_short_options : window_short_options;
+    const std::span<const OptionSpec> specs =
+        program == Program::terminal ? std::span<const OptionSpec>(terminal_options) : std::span<const OptionSpec>(window_options);
+    const ParsedArguments parsed = parse_options(specs, arguments);
     CommandLine line;
-    optind = 0;  // a fresh scan, every call
-    opterr = 0;  // the messages are ours
-    for (;;) {
-        const int code = getopt_long(static_cast<int>(copies.size()), argv.data(), short_options, long_options, nullptr);
-        if (code == -1) break;
+    for (const auto& [code, value] : parsed.options) {
         switch (code) {
         case help: line.help = true; break;
         case version: line.version = true; break;
-        case colours: line.colours = colour_choice(optarg); break;
+        case colours: line.colours = colour_choice(value); break;
         case cp437: line.cp437 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = scale_of(optarg); break;
-        case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
-        default: {
-            const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
-            if (optopt != 0 && raw.starts_with("--") && raw.find('=') != std::string::npos)
-                throw CommandLineError(written_option(argv, optind) + " takes no value");
-            std::string option = optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : written_option(argv, optind);
-            throw CommandLineError("unknown option " + option);
-        }
+        case scale: line.scale = whole_number("--scale", value, 1, largest_scale); break;
+        case columns: line.columns = whole_number("--columns", value, 1, largest_columns); break;
+        case baud: line.baud = whole_number("--baud", value, smallest_baud, largest_baud); break;
+        default: break;
         }
     }
-    for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    line.files = parsed.operands;
     return line;
 }
 
@@ -135,36 +110,46 @@ std::string usage_text(Program program) {
     if (program == Program::terminal)
         return R"(usage: prism [OPTION]... [FILE]...
 Prism Magazine in this terminal: the intro, the menus, the texts, the
-gallery and the forms. With FILEs (.ans, .bin or .scr art) it shows each
-file full screen instead, one after the other.
+gallery and the forms. With FILEs (ANSI, text, PCBoard, BIN, XBin, ADF,
+iCEDraw, TundraDraw, .scr) it shows each file full screen instead, one after
+the other.
 
   -c, --colours MODE  palette, truecolor, 256 or 16; without it the terminal
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 The magazine's own keys are in its help pages (F1), in prism(1) and in the
 README.
 Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
 when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
-Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
-or .scr art) it shows each file full screen instead, one after the other.
+Prism Magazine in a window with the VGA card's look. With FILEs (ANSI,
+text, PCBoard, BIN, XBin, ADF, iCEDraw, TundraDraw, .scr) it shows each file
+full screen instead, one after the other.
 
   -f, --fullscreen    start full screen
   -s, --scale N       the window N times 640x400 (1 to 16)
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 F11 or Alt-Enter switches between the window and the full screen; F12 saves
 a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 Exit status: 0; 1 when a FILE or the window fails; 2 for a bad option or
 when prism.dat is not found; 130 after Ctrl-C.
 )";

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/option_parser.hpp"
 
 namespace prism {
 
@@ -21,17 +22,15 @@ struct CommandLine {
     bool cp437 = false;                    // raw code page 437 bytes, for BBS terminals
     bool fullscreen = false;
     int scale = 0;                         // 0: the window picks one
+    int columns = 0;                       // the width of a .bin without SAUCE; 0: guessed
+    int baud = 0;                          // play the files at this line speed; 0: as they are
     std::vector<std::string> files;        // art to show instead of the magazine
 };
 
-// A command line that makes no sense; what() says why, for stderr. Exit 2.
-class CommandLineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr int usage_status = 2;
 inline constexpr int largest_scale = 16;
+inline constexpr int largest_columns = 65535;
+inline constexpr int smallest_baud = 300;
+inline constexpr int largest_baud = 115200;
 
 // argv[0] is passed over; the arguments are not changed.
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);

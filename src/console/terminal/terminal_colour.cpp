@@ -106,15 +106,14 @@ DacTable presented_dac(ColourMode mode, const DacTable& dac) {
     return shown;
 }
 
+ColourCode truecolor_code(Rgb rgb) { return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue; }
+
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
     switch (mode) {
     case ColourMode::palette: return static_cast<ColourCode>(ansi_index_of_colour(colour & 15));
     case ColourMode::ansi16: return static_cast<ColourCode>(nearest_ansi16(rgb_of_colour(dac, colour)));
     case ColourMode::xterm256: return static_cast<ColourCode>(nearest_xterm256(rgb_of_colour(dac, colour)));
-    case ColourMode::truecolor: {
-        const auto rgb = rgb_of_colour(dac, colour);
-        return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue;
-    }
+    case ColourMode::truecolor: return truecolor_code(rgb_of_colour(dac, colour));
     }
     return 0;
 }

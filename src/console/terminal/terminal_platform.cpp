@@ -326,8 +326,10 @@ void TerminalPlatform::State::take_keys() {
         if (key == key::interrupt) {  // raw mode hands Ctrl-C over as a key
             flush();
             ::raise(SIGINT);
-            // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
-            throw TerminalInterrupted{};
+            // Still here: SIGINT is ignored, blocked or caught elsewhere. End
+            // anyway, with the interrupt's status and, unlike the magazine's
+            // own end, no screen left behind.
+            throw ProgramEnd(bios::interrupted_status);
         }
         if (key == key::suspend && setup.handle_signals) {  // Ctrl-Z, likewise
             flush();

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "console/bios_keys.hpp"
 #include "console/platform.hpp"
 #include "console/terminal/terminal_colour.hpp"
 #include "console/terminal/terminal_output.hpp"
@@ -18,13 +17,6 @@ namespace prism {
 
 // What the backend runs on. open() fills it in for the controlling
 // terminal; tests and benchmarks give a pty, a pipe or a memory file.
-// Ctrl-C was pressed but SIGINT did not end the program (it is ignored or
-// blocked). It unwinds to main, which ends with the interrupt's status and,
-// unlike the magazine's own end, leaves no screen behind.
-struct TerminalInterrupted {
-    int status = bios::interrupted_status;
-};
-
 struct TerminalSetup {
     int input_fd = -1, output_fd = -1;
     bool owns_fds = false;  // close them at the end
