@@ -70,6 +70,11 @@ def house(pic, x0, x1, top, kind, colour, rim=None):
     for px, roof in roofs.items():
         for py in range(roof, STREET):
             pic.put(px, py, colour)
+    if rim is None:
+        # backlit: the roofs nearest the moon take a thin line of its light
+        for px, roof in roofs.items():
+            if math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 9:
+                pic.put(px, roof, GREY)
     if kind == "flat":
         # a cornice standing a pixel proud of the walls
         for px in range(x0 - 1, x1 + 1):
