@@ -180,34 +180,6 @@ def pine(pic, cx, top, base, colour, step=1.0, tier=3, rim=None):
             pic.put(int(cx) + half, py, rim)
 
 
-def fir(pic, cx, top, base, width, seed, colour=None, shade=None):
-    """One fir of its own from its tip at pixel row top down to base: its
-    boughs hang in tiers of two to four rows, each tier starting narrow
-    under the one above and spreading to a drooping end, the two sides cut
-    a little differently; width scales its spread.  It is painted colour,
-    or shade on the grey ramp for a tree half lost in fog."""
-    rnd = random.Random(seed)
-    py, k = top, 0
-    while py < base:
-        depth = 2 + rnd.randrange(3) if k else 2
-        left, right = rnd.random() * 1.2, rnd.random() * 1.2
-        for t in range(depth):
-            if py >= base:
-                break
-            env = (py - top + 1) * 0.3 * width
-            grow = 0.5 + 0.5 * (t + 1) / depth
-            for side, extra in ((-1, left), (1, right)):
-                reach = int(round(env * grow + (extra if t == depth - 1 else 0.0)))
-                for d in range(reach + 1):
-                    x = int(cx) + side * d
-                    if shade is None:
-                        pic.put(x, py, colour)
-                    else:
-                        pic.shade(x, py, GREYS, shade)
-            py += 1
-        k += 1
-
-
 def bare_tree(pic, x, y, length, angle, width, depth, seed, colour=BLACK):
     """A leafless tree grown from (x, y) upward: each limb bends as it
     grows and forks, the leader going on nearly straight and a side limb,
