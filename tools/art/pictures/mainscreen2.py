@@ -177,13 +177,8 @@ def menu_box(cv):
     edge right over the first label, the signature in the bottom edge."""
     x0, top = MENU.x - 2, MENU.y() - 1
     x1, bottom = x0 + 17, top + 8
-    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
-    cv.text(x0, top, ".-[ prism menu ]-.", MAGENTA, BLACK)
+    menus.written_frame(cv, x0, top, x1, bottom, ".-[ prism menu ]-.", "|", "`------[po/dusk]-'", MAGENTA)
     cv.text(x0 + 4, top, "prism menu", LMAGENTA, BLACK)
-    for y in range(top + 1, bottom):
-        cv.set(x0, y, "|", MAGENTA, BLACK)
-        cv.set(x1, y, "|", MAGENTA, BLACK)
-    cv.text(x0, bottom, "`------[po/dusk]-'", MAGENTA, BLACK)
     cv.text(x0 + 8, bottom, "po", LMAGENTA, BLACK)
     cv.text(x0 + 11, bottom, "dusk", WHITE, BLACK)
     labels(cv, MENU)

@@ -240,13 +240,8 @@ def menu_box(cv):
     the bottom edge."""
     x0, top = MENU.x - 2, MENU.y() - 2       # 0-based cells
     x1, bottom = x0 + 17, top + 9
-    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
-    cv.text(x0, top, "░▒▓ main menu  ▓▒░", BROWN, BLACK)
+    menus.written_frame(cv, x0, top, x1, bottom, "░▒▓ main menu  ▓▒░", "░", "░▒▓──── am/fse ▓▒░", BROWN)
     cv.text(x0 + 4, top, "main menu", YELLOW, BLACK)
-    for y in range(top + 1, bottom):
-        cv.set(x0, y, "░", BROWN, BLACK)
-        cv.set(x1, y, "░", BROWN, BLACK)
-    cv.text(x0, bottom, "░▒▓──── am/fse ▓▒░", BROWN, BLACK)
     cv.text(x0 + 8, bottom, "am/fse", YELLOW, BLACK)
     labels(cv, MENU)
 
