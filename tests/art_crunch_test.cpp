@@ -6,7 +6,7 @@
 #include <string>
 
 #include "art_required.hpp"
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "screen/image.hpp"
 #include "screen_fixture.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "sauce_record.hpp"
 
 namespace prism::art {

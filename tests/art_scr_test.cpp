@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 namespace {

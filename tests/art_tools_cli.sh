@@ -22,17 +22,13 @@ while IFS='|' read -r script args status text; do
     failed=1
   fi
 done <<'CASES'
-compose.py|--help|0|usage: compose.py
-compose.py|11|2|no picture '11'
-compose.py|intro x3|2|no picture 'x3'
-compose.py|--bogus|2|unrecognized arguments
+build.py|--help|0|usage: build.py
+build.py|11|2|no picture '11'
+build.py|intro x3|2|no picture 'x3'
+build.py|--bogus|2|unrecognized arguments
 preview.py|--help|0|usage: preview.py
 preview.py||2|the following arguments are required
 preview.py|a.scr out 0|2|'0' is not a positive number
 preview.py|a.scr out 10 big|2|'big' is not a positive number
-screens.py|--help|0|usage: screens.py
-screens.py|9|2|no drawn main screen '9'
-screens.py|3 x|2|no drawn main screen 'x'
-screens.py|--bogus|2|unrecognized arguments
 CASES
 exit $failed

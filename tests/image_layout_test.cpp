@@ -31,46 +31,40 @@ protected:
 };
 
 TEST_F(ImageLayoutTest, MainScreensShowTheMenuInTheThemesNormalColours) {
-    struct Case {
-        int image_set, row, column, normal_fg;
-    };
-    const Case cases[] = {{0, 15, 61, 8}, {1, 15, 6, 8}, {2, 2, 63, 15}, {3, 15, 6, 15}, {4, 18, 4, 7}};
-    for (const auto& c : cases) {
-        draw_on_black(image_sets[c.image_set].main_screen());
+    for (int set = 0; set < static_cast<int>(image_sets.size()); ++set) {
+        const MenuPlace& place = menu_places[set];
+        draw_on_black(image_sets[set].main_screen());
         for (int i = 1; i <= 7; ++i) {
-            const int row = c.row + i - 1;
-            expect_text(row, c.column, main_menu_labels[i - 1], "main screen label");
-            for (int column = c.column; column < c.column + 14; ++column)
-                EXPECT_EQ(attr_at(row, column), c.normal_fg) << "set " << c.image_set << " item " << i;
+            const int row = place.row + i - 1;
+            expect_text(row, place.column, main_menu_labels[i - 1], "main screen label");
+            for (int column = place.column; column < place.column + 14; ++column)
+                EXPECT_EQ(attr_at(row, column), place.normal_fg) << "set " << set << " item " << i;
         }
     }
 }
 
 TEST_F(ImageLayoutTest, GreetingsOverlaysAddOneHighlightedEntryAndNoOtherHighlight) {
-    struct Case {
-        int image_set, row, column, normal, highlight;
-    };
-    const Case cases[] = {{0, 15, 61, 0x08, 0x07}, {1, 15, 6, 0x08, 0x07}, {2, 2, 63, 0x0F, 0x70},
-                          {3, 15, 6, 0x0F, 0x70},  {4, 18, 4, 0x07, 0x0F}};
-    for (const auto& c : cases) {
+    for (int set = 0; set < static_cast<int>(image_sets.size()); ++set) {
+        const MenuPlace& place = menu_places[set];
+        const int normal = place.normal_fg, highlight = place.highlight_bg * 16 + place.highlight_fg;
         fill_screen(' ', 0x07);
-        draw_image(image_sets[c.image_set].main_screen(), 0);
-        const auto& set = image_sets[c.image_set];
-        if (set.greetz_over_main_screen) draw_image(set.main_screen(), 0);
-        draw_image(set.greetz_menu(), set.greetz_offset);
+        draw_image(image_sets[set].main_screen(), 0);
+        const auto& image_set = image_sets[set];
+        if (image_set.greetz_over_main_screen) draw_image(image_set.main_screen(), 0);
+        draw_image(image_set.greetz_menu(), image_set.greetz_offset);
         for (int i = 1; i <= 7; ++i) {
-            expect_text(c.row + i - 1, c.column, main_menu_labels[i - 1], "overlay label");
-            EXPECT_EQ(attr_at(c.row + i - 1, c.column + 1), c.normal) << "set " << c.image_set << " item " << i;
+            expect_text(place.row + i - 1, place.column, main_menu_labels[i - 1], "overlay label");
+            EXPECT_EQ(attr_at(place.row + i - 1, place.column + 1), normal) << "set " << set << " item " << i;
         }
-        if (c.image_set == 2) {
+        if (image_set.greetz_over_main_screen) {
             // A small box at rows 5-7, columns 41-58 holds the extra entry.
             int highlighted = 0;
             for (int row = 5; row <= 7; ++row)
-                for (int column = 41; column <= 58; ++column) highlighted += attr_at(row, column) == c.highlight;
+                for (int column = 41; column <= 58; ++column) highlighted += attr_at(row, column) == highlight;
             EXPECT_GE(highlighted, 8) << "the hidden entry's bar";
         } else {
-            for (int column = c.column; column < c.column + 14; ++column)
-                EXPECT_EQ(attr_at(c.row - 1, column), c.highlight) << "set " << c.image_set << " column " << column;
+            for (int column = place.column; column < place.column + 14; ++column)
+                EXPECT_EQ(attr_at(place.row - 1, column), highlight) << "set " << set << " column " << column;
         }
     }
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/keys.hpp"
 #include "console/vga/png_file.hpp"
 #include "data_file_fixture.hpp"

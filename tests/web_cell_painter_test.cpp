@@ -7,7 +7,7 @@
 #include <random>
 
 #include "console/web/cell_painter.hpp"
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 
 namespace prism::web {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/console_state.hpp"
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 
 namespace prism {
 

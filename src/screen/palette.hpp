@@ -2,7 +2,7 @@
 // brightness level, and fades through all the levels.
 #pragma once
 
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 
 namespace prism {
 

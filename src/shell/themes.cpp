@@ -12,10 +12,10 @@
 namespace prism {
 
 const std::array<Theme, 4> themes = {{
-    {"ravenwood <orb>  (random of 2)", 0, 2, 7, 0, 8, {{{15, 61}, {15, 6}}}},
-    {"phantom overdose <dusk>", 2, 1, 0, 7, 15, {{{2, 63}, {2, 63}}}},
-    {"cobalt <kin>", 3, 1, 0, 7, 15, {{{15, 6}, {15, 6}}}},
-    {"amber <fse>", 4, 1, 15, 0, 7, {{{18, 4}, {18, 4}}}},
+    {"ravenwood <orb>  (random of 2)", 0, 2},
+    {"phantom overdose <dusk>", 2, 1},
+    {"cobalt <kin>", 3, 1},
+    {"amber <fse>", 4, 1},
 }};
 
 const std::array<ImageSet, 5> image_sets = {{
@@ -44,11 +44,12 @@ void apply_theme(const Theme& theme) {
         choice = static_cast<int>(std::floor(random_fraction() * static_cast<float>(theme.image_sets)));
     }
     state.image_set = static_cast<std::int16_t>(theme.image_set + choice);
-    state.highlight_fg = theme.highlight_fg;
-    state.highlight_bg = theme.highlight_bg;
-    state.normal_fg = theme.normal_fg;
-    state.menu_row = theme.menu_position.at(static_cast<std::size_t>(choice)).row;
-    state.menu_column = theme.menu_position.at(static_cast<std::size_t>(choice)).column;
+    const MenuPlace& place = menu_places.at(static_cast<std::size_t>(state.image_set));
+    state.highlight_fg = place.highlight_fg;
+    state.highlight_bg = place.highlight_bg;
+    state.normal_fg = place.normal_fg;
+    state.menu_row = place.row;
+    state.menu_column = place.column;
 }
 
 }  // namespace

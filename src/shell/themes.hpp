@@ -10,16 +10,16 @@
 
 namespace prism {
 
-struct MenuPosition {
-    std::int16_t row, column;
+// Where an image set's main screen shows the main menu, and its colours.
+struct MenuPlace {
+    std::int16_t row, column;  // the first label's; the others follow on the rows below
+    std::int16_t normal_fg, highlight_fg, highlight_bg;
 };
 
 struct Theme {
     std::string_view label;  // printed in the chooser
     std::int16_t image_set;  // the first of `image_sets` sets; one is drawn at random
     int image_sets;
-    std::int16_t highlight_fg, highlight_bg, normal_fg;
-    std::array<MenuPosition, 2> menu_position;  // by image set, first to last
 };
 
 struct ImageSet {
@@ -29,6 +29,14 @@ struct ImageSet {
     int greetz_offset;
     bool greetz_over_main_screen;  // the overlay is a box that needs the whole main screen under it
 };
+
+// By image set; the art scripts draw the screens from the same file.
+inline constexpr std::array<MenuPlace, 5> menu_places = {{
+#define PRISM_MENU_PLACE(set, row, column, normal, highlight_fg, highlight_bg) \
+    {row, column, normal, highlight_fg, highlight_bg},
+#include "shell/menu_places.def"
+#undef PRISM_MENU_PLACE
+}};
 
 inline constexpr int menu_backdrop_offset = 846;  // row 6, column 24
 

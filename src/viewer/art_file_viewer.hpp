@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism {
 

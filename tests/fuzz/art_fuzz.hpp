@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 
 namespace prism::art {
 

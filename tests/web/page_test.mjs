@@ -136,11 +136,16 @@ await step("a form's download holds exactly the bytes of the native program's fi
   await site.waitForScreen((text) => !text.includes("Distro Site"), "the artist's form");
   await sleep(500);  // the form fades in before its first field takes keys
   // The field's cursor blinks, and only its cell is drawn again.
+  // Wait for three turns rather than a fixed time: a busy machine may give
+  // the page fewer turns in a given second, and the check is what is drawn.
   const before = await site.counts();
-  await sleep(1200);
-  const after = await site.counts();
+  let after = before;
+  for (let i = 0; i < 100 && after.draws - before.draws < 3; ++i) {
+    await sleep(100);
+    after = await site.counts();
+  }
   const cell = 8 * 16;
-  assert.ok(after.draws - before.draws >= 3, `the cursor turned ${after.draws - before.draws} times in 1.2 s`);
+  assert.ok(after.draws - before.draws >= 3, `the cursor turned ${after.draws - before.draws} times in 10 s`);
   assert.equal(after.pixelsDrawn - before.pixelsDrawn, (after.draws - before.draws) * cell);
   for (const { code, key } of readKeyLines(readFileSync(formKeysFile, "utf8"))) await site.press(code, key);
   const { tones } = await site.counts();

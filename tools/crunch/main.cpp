@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/printable_text.hpp"
 #include "prism_version.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "reading/data_file.hpp"
 
 namespace prism::mkdat {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "artsource/artsource.hpp"
+#include "art/artsource.hpp"
 #include "console/printable_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 
 namespace prism::terminal {
 

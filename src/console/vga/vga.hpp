@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 namespace prism {
@@ -78,6 +79,36 @@ inline constexpr int dac_level_maximum = 63;
 // keeps only the low six bits of what is written.
 constexpr std::uint8_t widen_dac_level(std::uint8_t level) {
     return static_cast<std::uint8_t>((level & dac_level_maximum) * 255 / dac_level_maximum);
+}
+
+// --- the standard text palette ---
+// Each text colour's red, green and blue are multiples of one brightness
+// level: 0 none, 1 dim, 2 normal, 3 bright. Level 21 gives the card's own
+// palette (normal 42, bright 63); the fades walk the levels from 0 to 21.
+inline constexpr int palette_levels = 21;
+
+struct ColourIntensity {
+    int red, green, blue;
+};
+inline constexpr std::array<ColourIntensity, 16> colour_intensities = {{
+    {0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2}, {2, 0, 0}, {2, 0, 2}, {2, 1, 0}, {2, 2, 2},
+    {1, 1, 1}, {1, 1, 3}, {1, 3, 1}, {1, 3, 3}, {3, 1, 1}, {3, 1, 3}, {3, 3, 1}, {3, 3, 3},
+}};
+
+// The entry values of text colour 0..15 at `level` (0 black .. 21).
+constexpr DacEntry colour_at_level(int colour, int level) {
+    const ColourIntensity& i = colour_intensities.at(static_cast<std::size_t>(colour));
+    return {static_cast<std::uint8_t>(i.red * level), static_cast<std::uint8_t>(i.green * level),
+            static_cast<std::uint8_t>(i.blue * level)};
+}
+
+// The DAC as the program finds it: every text colour at level 21.
+constexpr DacTable standard_dac() {
+    DacTable dac{};
+    for (int colour = 1; colour < 16; ++colour)
+        dac[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] =
+            colour_at_level(colour, palette_levels);
+    return dac;
 }
 
 }  // namespace prism
