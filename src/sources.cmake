@@ -20,9 +20,10 @@ set(PRISM_ART_SOURCES
   ${prism_src}/art/sauce.cpp
   ${prism_src}/art/scr_source.cpp)
 
-# The terminal's input side: the key reader (over libtermkey) and the
-# palette replies.
+# The terminal's input side: the tokenizer, the key reader (over
+# libtermkey) and the palette replies.
 set(PRISM_TERMINAL_INPUT_SOURCES
+  ${prism_src}/console/terminal/input_tokens.cpp
   ${prism_src}/console/terminal/terminal_input.cpp
   ${prism_src}/console/terminal/key_mapping.cpp)
 set(PRISM_PALETTE_QUERY_SOURCES ${prism_src}/console/terminal/palette_query.cpp)

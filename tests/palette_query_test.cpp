@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "console/keys.hpp"
 #include "console/terminal/palette_query.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
 #include "console/terminal/terminal_platform.hpp"
@@ -131,26 +132,32 @@ TEST(TerminalPalette, TerminalWithoutPaletteAnswersIsNotWaitedForLong) {
     }
 }
 
+// The answers as the key reader sorts them out of the input: in any pieces,
+// with keys typed meanwhile still keys, and colours that would write control
+// codes back at the end refused.
 TEST(TerminalPalette, RepliesAreReadInAnyPieces) {
+    const auto start = Clock::time_point{} + 1h;
     const std::string replies = palette_answers("\x1b\\") + "\x1b[?62c";
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, replies.size()}) {
-        terminal::PaletteReplies parser;
-        for (std::size_t at = 0; at < replies.size(); at += piece) parser.feed(std::string_view(replies).substr(at, piece));
-        ASSERT_TRUE(parser.finished());
-        const auto palette = parser.palette();
+        terminal::KeyReader reader("xterm", terminal::InputEncoding::utf8);
+        for (std::size_t at = 0; at < replies.size(); at += piece) reader.push(std::string_view(replies).substr(at, piece), start);
+        EXPECT_TRUE(reader.answers().attributes);
+        const auto palette = terminal::palette_of(reader.answers());
         ASSERT_TRUE(palette) << piece;
         EXPECT_EQ((*palette)[10], "rgb:a0a0/0000/ffff");
-        EXPECT_EQ(parser.other_bytes(), "");
+        EXPECT_EQ(reader.next_key(start + 1s), "");
     }
-    terminal::PaletteReplies partial;
-    partial.feed("\x1b]4;3;rgb:1/2/3\ax\x1b[?62c\x1b[A");
-    EXPECT_TRUE(partial.finished());
-    EXPECT_FALSE(partial.palette());
-    EXPECT_EQ(partial.other_bytes(), "x\x1b[A");
+    terminal::KeyReader partial("xterm", terminal::InputEncoding::utf8);
+    partial.push("\x1b]4;3;rgb:1/2/3\ax\x1b[?62c\x1b[A", start);
+    EXPECT_TRUE(partial.answers().attributes);
+    EXPECT_FALSE(terminal::palette_of(partial.answers()));
+    EXPECT_EQ(partial.answers().palette[3], "rgb:1/2/3");
+    EXPECT_EQ(partial.next_key(start + 1s), "x");
+    EXPECT_EQ(partial.next_key(start + 1s), key::up);
     // A reply that would write control codes back at the end is not taken.
-    terminal::PaletteReplies hostile;
-    hostile.feed("\x1b]4;3;rgb:1/2/3\x1b[2J\a");
-    EXPECT_FALSE(hostile.palette());
+    terminal::KeyReader hostile("xterm", terminal::InputEncoding::utf8);
+    hostile.push("\x1b]4;3;rgb:1/2/3\x1b[2J\a", start);
+    EXPECT_FALSE(hostile.answers().palette[3]);
 }
 
 }  // namespace

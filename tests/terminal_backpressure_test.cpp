@@ -9,7 +9,9 @@
 
 #include <random>
 
+#include "console/keys.hpp"
 #include "console/terminal/status_report.hpp"
+#include "console/terminal/terminal_input.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "terminal_emulator.hpp"
 #include "terminal_test_support.hpp"
@@ -158,23 +160,32 @@ TEST_F(Backpressure, OnceTheTerminalAnswersAFrameWaitsForTheAnswer) {
     EXPECT_EQ(difference(ColourMode::truecolor, emulator, model), "");
 }
 
+// Answers to the status request are counted, whole or split between reads,
+// and never typed in; what is around them stays keys.
 TEST(StatusReplies, AreTakenOutOfTheInputAndCounted) {
     struct Case {
-        std::string_view input, keys;
+        std::vector<std::string_view> reads;
+        std::vector<std::string> keys;
         long replies;
     };
     const Case cases[] = {
-        {"", "", 0},
-        {"\x1b[0n", "", 1},
-        {"a\x1b[0nb\x1b[0n\x1b[0n", "ab", 3},
-        {"\x1b[A\x1b[0n\x1b", "\x1b[A\x1b", 1},
-        {"\x1b[0", "\x1b[0", 0},  // split over two reads: left to the key reader
-        {"\x1b[10n", "\x1b[10n", 0},
+        {{""}, {}, 0},
+        {{"\x1b[0n"}, {}, 1},
+        {{"a\x1b[0nb\x1b[0n\x1b[0n"}, {"a", "b"}, 3},
+        {{"\x1b[A\x1b[0n\x1b"}, {std::string(key::up), std::string(key::escape)}, 1},
+        {{"\x1b[0", "n"}, {}, 1},
+        {{"\x1b", "[", "0", "n", "x"}, {"x"}, 1},
+        {{"\x9b" "0n"}, {}, 1},  // the 8-bit CSI
+        {{"\x1b[10n"}, {}, 0},
     };
+    const auto start = Clock::time_point{} + 1h;
     for (const auto& c : cases) {
-        long replies = 0;
-        EXPECT_EQ(terminal::without_status_replies(c.input, replies), c.keys) << c.input;
-        EXPECT_EQ(replies, c.replies) << c.input;
+        terminal::KeyReader reader("xterm", terminal::InputEncoding::utf8);
+        for (const auto read : c.reads) reader.push(read, start);
+        std::vector<std::string> keys;
+        for (auto key = reader.next_key(start + 1s); !key.empty(); key = reader.next_key(start + 1s)) keys.push_back(key);
+        EXPECT_EQ(keys, c.keys) << testing::escaped(c.reads.front());
+        EXPECT_EQ(reader.answers().status_reports, c.replies) << testing::escaped(c.reads.front());
     }
 }
 

@@ -163,9 +163,10 @@ inline std::uint32_t packed(terminal::Rgb rgb) { return (std::uint32_t{rgb.red} 
 // The colour as the mode is meant to give it, of the DAC as the mode shows
 // it: RGB where the terminal follows the DAC (24-bit, palette), the index of
 // the nearest colour it has where it does not.
-inline std::uint32_t expected_colour(terminal::ColourMode mode, const DacTable& model_dac, int colour) {
+inline std::uint32_t expected_colour(terminal::ColourMode mode, const DacTable& model_dac, int colour,
+                                     int fade_levels = -1) {
     using terminal::ColourMode;
-    const auto dac = terminal::presented_dac(mode, model_dac);
+    const auto dac = terminal::presented_dac(model_dac, fade_levels < 0 ? terminal::fewest_fade_levels(mode) : fade_levels);
     switch (mode) {
     case ColourMode::truecolor:
     case ColourMode::palette: return packed(terminal::rgb_of_colour(dac, colour));
@@ -190,14 +191,15 @@ inline std::uint32_t seen_colour(terminal::ColourMode mode, const Emulator& emul
 }
 
 inline CellLook expected_look(terminal::ColourMode mode, terminal::GlyphEncoding encoding, const Model& model, int row,
-                              int column, bool blink_visible) {
+                              int column, bool blink_visible, int fade_levels = -1) {
     const auto offset = static_cast<std::size_t>(row * row_bytes + column * 2);
     const std::uint8_t character = model.cells[offset], attribute = model.cells[offset + 1];
     CellLook look;
     // With iCE colours bit 7 brightens the background and never blinks.
     const bool high_bit = (attribute & 0x80) != 0;
-    look.background = expected_colour(mode, model.dac, ((attribute >> 4) & 7) | (high_bit && model.ice_colours ? 8 : 0));
-    const auto foreground = expected_colour(mode, model.dac, attribute & 15);
+    look.background =
+        expected_colour(mode, model.dac, ((attribute >> 4) & 7) | (high_bit && model.ice_colours ? 8 : 0), fade_levels);
+    const auto foreground = expected_colour(mode, model.dac, attribute & 15, fade_levels);
     const bool hidden = high_bit && !model.ice_colours && !blink_visible;
     if (terminal::is_blank_glyph(character) || hidden || foreground == look.background) return look;
     look.blank = false;
@@ -225,18 +227,20 @@ inline std::ostream& operator<<(std::ostream& out, const CellLook& look) {
                << look.background << std::dec;
 }
 
-// Every cell of the emulator against the model centred in it, margins black.
+// Every cell of the emulator against the model centred in it, margins black,
+// a fade shown at `fade_levels` levels (-1: the fewest the mode shows).
 // Returns a description of the first difference, or "" when they agree.
 inline std::string first_difference(terminal::ColourMode mode, terminal::GlyphEncoding encoding, const Emulator& emulator,
-                                    const Model& model, bool blink_visible) {
+                                    const Model& model, bool blink_visible, int fade_levels = -1) {
     const auto size = emulator.size();
     const int top = (size.rows - screen_rows) / 2, left = (size.columns - screen_columns) / 2;
     CellLook margin;
-    margin.background = expected_colour(mode, model.dac, 0);
+    margin.background = expected_colour(mode, model.dac, 0, fade_levels);
     for (int row = 0; row < size.rows; ++row)
         for (int column = 0; column < size.columns; ++column) {
             const bool inside = row >= top && row < top + screen_rows && column >= left && column < left + screen_columns;
-            const auto expected = inside ? expected_look(mode, encoding, model, row - top, column - left, blink_visible) : margin;
+            const auto expected =
+                inside ? expected_look(mode, encoding, model, row - top, column - left, blink_visible, fade_levels) : margin;
             const auto seen = seen_look(mode, emulator, row, column);
             if (expected != seen) {
                 std::ostringstream out;

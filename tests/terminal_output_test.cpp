@@ -58,7 +58,7 @@ struct Display {
         return joined;
     }
     std::string difference(const Model& model, bool blink_visible = true) const {
-        return first_difference(mode, encoding, emulator, model, blink_visible);
+        return first_difference(mode, encoding, emulator, model, blink_visible, writer.fade_levels());
     }
     int top() const { return (size.rows - screen_rows) / 2; }
     int left() const { return (size.columns - screen_columns) / 2; }
@@ -218,6 +218,7 @@ TEST_F(TerminalOutputTest, ChangedLabelRedrawsOnlyItsRow) {
 
 TEST_F(TerminalOutputTest, PaletteModeFadesByReprogrammingEntriesNotCells) {
     Display display(ColourMode::palette, GlyphEncoding::utf8, {80, 25});
+    display.writer.set_fade_levels(palette_levels - 1);  // a link that carries every level
     Model model = busy_screen(random);
     display.present(model);
     for (int level = palette_levels; level >= 0; --level) {

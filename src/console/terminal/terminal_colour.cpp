@@ -16,19 +16,6 @@ constexpr int cube_first = 16;
 constexpr int grey_first = 232;  // 24 greys from 8 to 238 in steps of 10
 constexpr int grey_count = 24;
 
-// The levels a fade is shown at without a palette, each one repainting
-// every coloured cell: with RGB colours a level costs a whole screen's worth
-// of colour changes, so one level halfway between full and black; the 16
-// colours are cheap enough for two, which the nearest colours need to show
-// a dimming at all.
-constexpr std::array<int, 3> rgb_fade_levels = {0, 11, palette_levels};
-constexpr std::array<int, 4> ansi16_fade_levels = {0, 7, 14, palette_levels};
-
-template <std::size_t count>
-int nearest_level(const std::array<int, count>& levels, int level) {
-    return *std::min_element(levels.begin(), levels.end(), [&](int a, int b) { return std::abs(a - level) < std::abs(b - level); });
-}
-
 int distance(Rgb a, int r, int g, int b) {
     const int dr = a.red - r, dg = a.green - g, db = a.blue - b;
     return dr * dr + dg * dg + db * db;
@@ -95,16 +82,23 @@ std::optional<int> palette_level_of(const DacTable& dac) {
     return level;
 }
 
-DacTable presented_dac(ColourMode mode, const DacTable& dac) {
-    if (mode == ColourMode::palette) return dac;
+DacTable presented_dac(const DacTable& dac, int fade_levels) {
     const auto level = palette_level_of(dac);
-    if (!level) return dac;
-    const int nearest = mode == ColourMode::ansi16 ? nearest_level(ansi16_fade_levels, *level) : nearest_level(rgb_fade_levels, *level);
+    if (!level || fade_levels >= palette_levels - 1 || *level == 0 || *level == palette_levels) return dac;
+    // The shown levels, evenly spaced: k * 21 / (n + 1), rounded, for k = 1..n.
+    const int count = std::max(fade_levels, 1);
+    int nearest = 0;
+    for (int k = 1; k <= count + 1; ++k) {
+        const int shown = (2 * k * palette_levels + count + 1) / (2 * (count + 1));
+        if (std::abs(shown - *level) < std::abs(nearest - *level)) nearest = shown;
+    }
     DacTable shown = dac;
     for (int colour = 1; colour < 16; ++colour)
         shown[static_cast<std::size_t>(dac_entry_of_colour[static_cast<std::size_t>(colour)])] = colour_at_level(colour, nearest);
     return shown;
 }
+
+int fewest_fade_levels(ColourMode mode) { return mode == ColourMode::ansi16 ? 2 : 1; }
 
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
     switch (mode) {

@@ -43,11 +43,19 @@ int nearest_ansi16(Rgb rgb);
 // are all at one level, as a fade leaves them.
 std::optional<int> palette_level_of(const DacTable& dac);
 
-// What a mode shows of a DAC. Only palette mode recolours the terminal's own
-// entries; in the others every level of a fade repaints every coloured cell,
-// so a fade level is shown as the nearest of a few levels instead (the same
-// delays, fewer repaints). Any other DAC is shown as it is.
-DacTable presented_dac(ColourMode mode, const DacTable& dac);
+// What a mode shows of a DAC. A fade level costs a repaint of every coloured
+// cell without a palette (and 16 palette entries with one), so a slow link
+// shows a fade at `fade_levels` of the levels between black and full, each
+// level as the nearest of those (the same delays, fewer repaints); with all
+// of them (palette_levels - 1) every level shows as it is. Any other DAC is
+// shown as it is.
+DacTable presented_dac(const DacTable& dac, int fade_levels);
+
+// The fewest levels a fade is shown at in a mode, whatever the link: with
+// RGB colours one halfway between full and black; the 16 colours are cheap
+// enough for two, which the nearest colours need to show a dimming at all;
+// the palette, one.
+int fewest_fade_levels(ColourMode mode);
 
 // VGA orders its colours blue-green-red, ANSI red-green-blue: VGA 1 (blue)
 // is ANSI 4. Bright colours keep the same order eight higher.

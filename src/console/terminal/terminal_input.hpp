@@ -1,45 +1,55 @@
-// Bytes from the terminal in, DOS keys out: libtermkey does the decoding of
-// escape sequences (and the short wait that tells a lone Esc from the start
-// of one); key_mapping turns its keys into DOS codes.
+// Bytes from the terminal in, DOS keys and the terminal's answers out: the
+// tokenizer reads every byte once; answers to the program's own questions
+// are sorted out of the tokens, and the tokens that are keys go one at a
+// time to libtermkey, which names the key, and key_mapping turns that into a
+// DOS code.
 #pragma once
 
+#include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/platform.hpp"
+#include "console/terminal/cursor_motion.hpp"
+#include "console/terminal/input_tokens.hpp"
 #include "console/terminal/key_mapping.hpp"
 
 namespace prism::terminal {
 
-// How the terminal encodes typed characters: UTF-8, or one CP437 byte each.
-enum class InputEncoding { utf8, cp437 };
+inline constexpr int palette_entries = 16;
 
-// Stands between the terminal and libtermkey, which misreads some
-// well-formed sequences (an intermediate byte, a private marker or a missing
-// number make it crash or invent a key): every CSI sequence that is no key
-// it can read, mouse reports and broken UTF-8 are dropped here.
-class InputFilter {
-public:
-    // Appends to `out` what of `bytes` libtermkey may read; returns how many
-    // bytes were used up. The rest is the start of a sequence or character
-    // that may still be completed, unless `waited_out`: then it is dropped,
-    // and a trailing Esc becomes the Esc key.
-    std::size_t take(std::string_view bytes, bool waited_out, std::string& out);
-
-private:
-    static constexpr std::size_t hold = std::string_view::npos;  // may still be completed
-    // One key's bytes from `start`; each returns where the next key starts.
-    std::size_t take_one(std::string_view bytes, std::size_t start, bool waited_out, std::string& out);
-    std::size_t take_csi(std::string_view bytes, std::size_t start, std::size_t introduced, bool waited_out,
-                         std::string& out);
-    std::size_t take_character(std::string_view bytes, std::size_t at, bool waited_out, std::string& out);
-
-    bool discarding_ = false;  // inside a sequence that grew too long
+// What the terminal has answered to the questions the program asks it.
+// However late an answer comes it is read as one, never as typed keys.
+struct TerminalAnswers {
+    long status_reports = 0;     // CSI 0 n: everything before the request is taken
+    bool attributes = false;     // CSI ? ... c: the device attributes
+    // CSI row ; column R, a cursor position report. Row 1 is left out: there
+    // it reads the same as a modified F3 (CSI 1 ; 2 R is Shift-F3), so the
+    // program asks only with the cursor below it.
+    std::optional<CursorPosition> position;
+    // OSC 4 ; entry ; colour: each palette entry as the terminal wrote it
+    // ("rgb:ffff/0000/0000"), when it is plain text short enough to hand back.
+    std::array<std::optional<std::string>, palette_entries> palette;
 };
+
+// Whether `token` answers one of the program's questions; when it does, it
+// is noted in `answers`.
+bool take_answer(const Token& token, TerminalAnswers& answers);
+
+// Whether libtermkey reads `token` as the key it is. It misreads some
+// well-formed sequences (an intermediate byte, a private marker or a missing
+// number make it crash or invent a key), so only the forms keys take reach
+// it; everything else from the terminal is no key.
+bool readable_key(const Token& token);
 
 class KeyReader {
 public:
+    // Room for any type-ahead a person does; a paste beyond it is dropped,
+    // as a full keyboard buffer drops keys. Ctrl-C always has room.
+    static constexpr std::size_t most_keys = 4096;
+
     // `terminal_name` picks the terminfo entry libtermkey reads key names
     // from; an unknown name still decodes the common sequences.
     KeyReader(const std::string& terminal_name, InputEncoding encoding);
@@ -51,28 +61,31 @@ public:
     void push(std::string_view bytes, Clock::time_point now);
 
     // The next DOS key, or "" when no whole key is there yet. The start of a
-    // sequence that has waited libtermkey's wait time is taken as it stands
-    // (ESC alone is the Esc key).
+    // sequence that has waited the key wait is taken as it stands (ESC alone
+    // is the Esc key).
     std::string next_key(Clock::time_point now);
 
     // While a sequence is incomplete: when next_key() stops waiting for it.
     std::optional<Clock::time_point> partial_deadline() const;
 
+    // How typed characters are read from now on.
+    void set_encoding(InputEncoding encoding) { tokenizer_.set_encoding(encoding); }
+
+    TerminalAnswers& answers() { return answers_; }
+    const TerminalAnswers& answers() const { return answers_; }
+
+    // Bytes and keys held: what input costs in memory at most.
+    std::size_t held() const { return tokenizer_.held() + keys_.size(); }
+
 private:
-    void feed(bool waited_out);
+    void take(std::vector<Token>& tokens);
+    void add_key(std::string key);
 
     TermKey* termkey_;
-    InputEncoding encoding_;
-    Clock::duration wait_time_;
-    Clock::time_point last_input_{};
-    bool partial_ = false;
-    InputFilter filter_;
-    std::string unfiltered_;  // the start of a sequence, until it is whole
-    std::string waiting_;     // filtered bytes not yet taken by libtermkey
+    InputTokenizer tokenizer_;
+    TerminalAnswers answers_;
+    std::deque<std::string> keys_;
+    std::vector<Token> tokens_;  // reused between reads
 };
-
-// Terminal replies (OSC strings ending in BEL) that arrive whole in one read
-// are no keys; libtermkey reads only the ones ending in ST as such.
-std::string without_replies(std::string_view bytes);
 
 }  // namespace prism::terminal

@@ -179,10 +179,10 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
         show_message(size, out);
         return;
     }
-    const DacTable dac = presented_dac(mode_, model.dac);
+    const DacTable dac = presented_dac(model.dac, fade_levels_);
     for (int colour = 0; colour < palette_size; ++colour) codes_[static_cast<std::size_t>(colour)] = colour_code(mode_, dac, colour);
     if (showing_ != Showing::screen || size_ != size) start_screen(size, out);
-    if (mode_ == ColourMode::palette) update_palette(model.dac, out);
+    if (mode_ == ColourMode::palette) update_palette(dac, out);
 
     Frame wanted;
     for (int cell = 0; cell < screen_rows * screen_columns; ++cell) {

@@ -1,8 +1,8 @@
 // The diff writer: keeps a copy of what the terminal shows and appends the
 // fewest bytes that make it show the model instead (changed cells only,
 // changed colours only, shortest cursor moves, scroll regions for scrolls,
-// an erase for a screen gone black, fades at a few levels where the
-// terminal has no palette to recolour).
+// an erase for a screen gone black, fades at as many levels as the
+// link carries).
 #pragma once
 
 #include <array>
@@ -28,7 +28,8 @@ std::string too_small_message(TerminalSize size);
 
 class FrameWriter {
 public:
-    FrameWriter(ColourMode mode, GlyphEncoding encoding) : mode_(mode), encoding_(encoding) {}
+    FrameWriter(ColourMode mode, GlyphEncoding encoding)
+        : mode_(mode), encoding_(encoding), fade_levels_(fewest_fade_levels(mode)) {}
 
     // Appends what takes the terminal from what it shows to `model`, with
     // blinking cells drawn (`blink_visible`) or hidden. Appends nothing when
@@ -39,6 +40,11 @@ public:
     // terminal itself, the freed row becoming black. False, and nothing
     // written, when the screen is not on show.
     bool scroll(int top, int bottom, bool up, std::string& out);
+
+    // How many of a fade's levels between black and full frames show (see
+    // presented_dac); at first the fewest the mode shows.
+    void set_fade_levels(int levels) { fade_levels_ = levels; }
+    int fade_levels() const { return fade_levels_; }
 
     // Forget what the terminal shows: the next present starts afresh.
     void invalidate();
@@ -69,6 +75,7 @@ private:
 
     ColourMode mode_;
     GlyphEncoding encoding_;
+    int fade_levels_;
     Showing showing_ = Showing::unknown;
     TerminalSize size_{};
     int origin_row_ = 0, origin_column_ = 0;  // cells above and left of the screen

@@ -1,7 +1,10 @@
 // The terminal backend put together: the session (raw mode, signals), the
-// palette question, the diff writer for output and libtermkey for input,
-// with one poll(2) loop that sleeps until a key, a resize, a blink, room for
-// output or the terminal's word that it has taken a frame.
+// questions at the start (the palette, whether it takes UTF-8), the diff
+// writer for output, the key reader for input and the link pacer deciding
+// when frames go, with one poll(2) loop that sleeps until a key, a resize, a
+// blink, room for output, the terminal's word that it has taken a frame or
+// the next look at the output queue. The backend only feeds the pacer what
+// happened; every pacing rule is the pacer's.
 //
 // Output never queues behind a slow link: at most one frame is in flight,
 // written without blocking. A present that comes while the terminal has not
@@ -24,7 +27,11 @@
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
+#include "console/delay.hpp"
 #include "console/keys.hpp"
+#include "console/standard_palette.hpp"
+#include "screen/palette.hpp"
+#include "console/terminal/link_pacer.hpp"
 #include "console/terminal/palette_query.hpp"
 #include "console/terminal/status_report.hpp"
 #include "console/terminal/terminal_capabilities.hpp"
@@ -41,17 +48,26 @@ constexpr auto bell_spacing = std::chrono::milliseconds(250);
 // without a SIGWINCH (when signals are not ours to handle).
 constexpr auto size_check_interval = std::chrono::milliseconds(500);
 constexpr std::size_t read_chunk = 4096;
-// How long a frame's status request may go unanswered before the answer is
-// taken as lost: a second, and the frame's time at 2400 baud.
-constexpr auto answer_patience_base = std::chrono::seconds(1);
-constexpr auto answer_patience_per_byte = std::chrono::microseconds(4167);
-// A link slower than this carries a full screen (some 8 KB) in more than the
-// 50 ms of a few animation steps: its animations are shown sparingly, see
-// too_slow_to_send.
-constexpr double slow_link_bytes_per_second = 160000;
-constexpr std::chrono::duration<double> animation_patience = std::chrono::seconds(1);
-// Frames smaller than this go by too fast for their time to tell the link's speed.
-constexpr std::size_t frame_bytes_for_speed = 512;
+// A whole fade, all its levels, each followed by its delay.
+constexpr auto fade_time = (palette_levels + 1) * fade_step_delay * delay_tick;
+// Asking whether the terminal takes UTF-8: a two-byte character at the start
+// of row 2, concealed and erased at once, and where the cursor went after it
+// (one column on: UTF-8; two: it showed the two bytes). Row 2, because a
+// position report from row 1 reads the same as a modified F3.
+constexpr std::string_view utf8_probe = "\x1b[2;1H\x1b[8m\xc3\xa9\x1b[6n\x1b[0m\x1b[2K";
+constexpr int utf8_probe_column = 2;
+constexpr std::string_view device_attributes_request = "\x1b[c";
+
+// What a fade level costs before one has been sent: about a full repaint.
+std::size_t full_repaint_guess(ColourMode mode) {
+    switch (mode) {
+    case ColourMode::palette: return 400;  // 16 palette entries
+    case ColourMode::truecolor: return 16000;
+    case ColourMode::xterm256: return 12000;
+    case ColourMode::ansi16: return 8000;
+    }
+    return 16000;
+}
 
 timespec timespec_of(Clock::duration span) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
@@ -67,20 +83,15 @@ struct TerminalPlatform::State {
     std::unique_ptr<TerminalSession> session;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<KeyReader> reader;
+    LinkPacer pacer;
+    long status_reports_seen = 0;  // of the reader's count, those told to the pacer
     std::string pending;           // output not yet written
     bool frame_in_flight = false;  // pending holds (the rest of) a frame
     bool model_unsent = false;     // last_model is newer than the last frame sent
-    // Every frame ends with a status request. Once the terminal has answered
-    // one, a frame counts as taken only when its answer is back.
-    long requests_sent = 0, replies_seen = 0;
-    bool terminal_answers = false;
-    Clock::time_point answer_due{};
-    // The link's speed, learnt from how long answered frames took, and the
-    // frame now on its way.
-    std::optional<double> bytes_per_second;
-    Clock::time_point frame_sent_at{};
-    std::size_t frame_bytes = 0;
     Clock::time_point unsent_since{};  // when the model went unsent
+    // What one level of a fade costs, from the last one sent (at first a
+    // guess of a full repaint): the pacer prices fades with it.
+    std::size_t fade_level_bytes = 0;
     std::deque<std::string> keys;
     std::optional<Model> last_model;
     bool blinking = false;  // the last model has cells with the blink bit
@@ -96,13 +107,13 @@ struct TerminalPlatform::State {
     TerminalSize size() const;
     void flush();
     void write_some();
-    bool awaiting_answer() const { return terminal_answers && replies_seen < requests_sent; }
+    void look_at_queue();
     bool link_free();
-    bool too_slow_to_send(std::size_t bytes);
     void send(const Model& model, bool paced);
     void service(bool paced);
     void show(const Model& model, bool paced);
-    void note_answer();
+    void take_answers();
+    void ask_terminal(bool palette, bool utf8);
     bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
     void repaint_if_taken_back();
@@ -161,6 +172,14 @@ void TerminalPlatform::State::flush() {
     frame_in_flight = false;
 }
 
+// What waits on this side of the link (ours and the kernel's), for the pacer.
+// Descriptors without an output queue to read (a pipe, a file) tell nothing.
+void TerminalPlatform::State::look_at_queue() {
+    int queued = 0;
+    if (::ioctl(setup.output_fd, TIOCOUTQ, &queued) != 0 || queued < 0) return;
+    pacer.queue_depth(static_cast<std::size_t>(queued) + pending.size(), now());
+}
+
 // As much of what is pending as the terminal takes now, without waiting.
 void TerminalPlatform::State::write_some() {
     if (pending.empty()) return;
@@ -189,40 +208,25 @@ void TerminalPlatform::State::write_some() {
     }
     pending.erase(0, done);
     if (pending.empty()) frame_in_flight = false;
+    if (done > 0) look_at_queue();
 }
 
 bool TerminalPlatform::State::link_free() {
     if (frame_in_flight) return false;
-    if (awaiting_answer()) {
-        if (now() < answer_due) return false;
-        replies_seen = requests_sent;  // lost on the way (split over two reads): go on without it
-    }
-    return true;
-}
-
-// On a slow link a paced frame (a step of an animation, which the next step
-// replaces) waits: while a key is waiting, since the screen is about to
-// change anyway, and otherwise until it has waited as long as it would take
-// to carry, and at least as long as a screen change lasts. A short animation
-// then costs nothing, and the reader's next screen is a small diff from the
-// one the terminal still shows; a long one (the intro) still moves now and
-// then. Whatever the link, the frame before a wait for a key always goes out.
-bool TerminalPlatform::State::too_slow_to_send(std::size_t bytes) {
-    if (bytes == 0 || !bytes_per_second || *bytes_per_second >= slow_link_bytes_per_second) return false;
-    if (!keys.empty()) return true;
-    const auto cost = std::chrono::duration<double>(static_cast<double>(bytes) / *bytes_per_second);
-    return now() - unsent_since < std::max(cost, animation_patience);
+    look_at_queue();
+    return pacer.link_free(now());
 }
 
 // The model as the next frame, after whatever scroll or bell is gathered.
 void TerminalPlatform::State::send(const Model& model, bool paced) {
     std::string frame;
-    if (paced && bytes_per_second) {
+    writer->set_fade_levels(pacer.fade_levels(fade_level_bytes, fade_time, fewest_fade_levels(mode)));
+    if (paced && pacer.slow_link()) {
         // Tried on a copy: a frame that stays unsent must leave the writer's
         // idea of the terminal as it is.
         FrameWriter trial = *writer;
         trial.present(model, size(), blink_shown(now() - epoch), frame);
-        if (too_slow_to_send(frame.size())) {
+        if (pacer.skip_frame(frame.size(), now(), !keys.empty(), unsent_since)) {
             model_unsent = true;
             return;
         }
@@ -232,24 +236,20 @@ void TerminalPlatform::State::send(const Model& model, bool paced) {
     }
     model_unsent = false;
     if (!frame.empty()) {
+        if (const auto level = palette_level_of(model.dac); level && *level > 0 && *level < palette_levels)
+            fade_level_bytes = frame.size();
         pending += frame;
         pending += status_request;
-        ++requests_sent;
         frame_in_flight = true;
-        frame_sent_at = now();
-        frame_bytes = frame.size();
-        answer_due = frame_sent_at + answer_patience_base + static_cast<long>(frame.size()) * answer_patience_per_byte;
+        pacer.frame_sent(frame.size() + status_request.size(), now());
     }
     write_some();
 }
 
-// The terminal has taken every frame sent: a big one tells the link's speed.
-void TerminalPlatform::State::note_answer() {
-    if (replies_seen < requests_sent || frame_bytes < frame_bytes_for_speed) return;
-    const double seconds = std::max(std::chrono::duration<double>(now() - frame_sent_at).count(), 1e-4);
-    const double sample = static_cast<double>(frame_bytes) / seconds;
-    bytes_per_second = bytes_per_second ? (*bytes_per_second + sample) / 2 : sample;
-    frame_bytes = 0;
+// Answers to status requests, however they came: each frees the link.
+void TerminalPlatform::State::take_answers() {
+    const long reports = reader->answers().status_reports;
+    for (; status_reports_seen < reports; ++status_reports_seen) pacer.answer(now());
 }
 
 // Output's part of every wait: go on writing, and once the terminal has
@@ -292,14 +292,8 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw ConsoleFailure("The terminal was closed");
         if (got > 0) {
-            const long seen_before = replies_seen;
-            const auto typed = without_status_replies({buffer, static_cast<std::size_t>(got)}, replies_seen);
-            replies_seen = std::min(replies_seen, requests_sent);  // a late answer to a request given up on
-            if (replies_seen != seen_before) {
-                terminal_answers = true;
-                note_answer();
-            }
-            if (!typed.empty()) reader->push(typed, now());
+            reader->push({buffer, static_cast<std::size_t>(got)}, now());
+            take_answers();
         }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         throw ConsoleFailure("The terminal was closed");
@@ -315,7 +309,8 @@ void TerminalPlatform::State::repaint_if_taken_back() {
     }
 }
 
-// Every whole key libtermkey has, into the queue. Ctrl-C ends the program
+// Every whole key the reader has, into the queue (as long as it has room,
+// as a keyboard buffer). Ctrl-C ends the program
 // the way it ends any other: the SIGINT handler restores the terminal and
 // the signal's default action follows. Ctrl-Z suspends it the same way,
 // when the signals are ours.
@@ -335,8 +330,46 @@ void TerminalPlatform::State::take_keys() {
             repaint_if_taken_back();
             continue;
         }
-        keys.push_back(std::move(key));
+        if (keys.size() < KeyReader::most_keys) keys.push_back(std::move(key));
     }
+}
+
+// The questions asked before the first frame, answered (or not) within the
+// setup's time; the device attributes asked last, which every terminal
+// answers, tell that no more is coming. Keys typed meanwhile stay in the reader.
+void TerminalPlatform::State::ask_terminal(bool palette, bool probe_utf8) {
+    std::string questions;
+    if (palette) questions += palette_query();
+    if (probe_utf8) questions += utf8_probe;
+    questions += device_attributes_request;
+    std::string_view unsent = questions;
+    while (!unsent.empty()) {
+        const auto written = ::write(setup.output_fd, unsent.data(), unsent.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        unsent.remove_prefix(static_cast<std::size_t>(written));
+    }
+    const auto deadline = Clock::now() + setup.palette_timeout;
+    while (!reader->answers().attributes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd input{setup.input_fd, POLLIN, 0};
+        const int ready = ::poll(&input, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(input.revents & POLLIN)) break;
+        char buffer[512];
+        const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        reader->push({buffer, static_cast<std::size_t>(got)}, now());
+    }
+    if (palette) {
+        if (const auto found = palette_of(reader->answers())) {
+            mode = ColourMode::palette;
+            session->set_restore_prefix(palette_restore(*found));
+        }
+    }
+    if (probe_utf8 && reader->answers().position) utf8 = reader->answers().position->column == utf8_probe_column;
 }
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::open(TerminalSetup setup) {
@@ -362,24 +395,23 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     const auto environment = Environment::of_process();
     s.utf8 = s.setup.utf8.value_or(locale_is_utf8(environment));
     s.session = std::make_unique<TerminalSession>(s.setup.input_fd, s.setup.output_fd, s.setup.handle_signals);
+    s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
+                                           s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
 
-    std::string typed_meanwhile;
-    if (s.setup.colour_mode) {
-        s.mode = *s.setup.colour_mode;
-    } else if (auto found = query_palette(s.setup.input_fd, s.setup.output_fd, s.setup.palette_timeout, typed_meanwhile)) {
-        s.mode = ColourMode::palette;
-        s.session->set_restore_prefix(palette_restore(*found));
-    } else {
-        s.mode = colour_mode_of(environment);
-    }
+    // A locale that does not say UTF-8 may just be a bare one (su, cron, a
+    // container reached by ssh): the terminal itself is asked.
+    const bool ask_palette = !s.setup.colour_mode;
+    const bool ask_utf8 = !s.setup.utf8 && !s.utf8 && !s.setup.cp437_terminal;
+    s.mode = s.setup.colour_mode.value_or(colour_mode_of(environment));
+    if (ask_palette || ask_utf8) s.ask_terminal(ask_palette, ask_utf8);
+    s.reader->set_encoding(s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
     const auto encoding = s.utf8                    ? GlyphEncoding::utf8
                           : s.setup.cp437_terminal ? GlyphEncoding::cp437_raw
                                                    : GlyphEncoding::cp437;
     s.writer = std::make_unique<FrameWriter>(s.mode, encoding);
-    s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
-                                           s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
+    s.fade_level_bytes = full_repaint_guess(s.mode);
     s.epoch = s.now();
-    if (!typed_meanwhile.empty()) s.reader->push(typed_meanwhile, s.epoch);
+    s.status_reports_seen = s.reader->answers().status_reports;
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
@@ -396,8 +428,9 @@ std::string TerminalPlatform::poll_key() {
     auto& s = *state_;
     if (s.keys.empty()) {
         s.service(true);
-        while (s.read_input(Clock::duration::zero())) {
-        }
+        // Everything there is read: what a paste has beyond the queue's
+        // room is dropped as it comes, and never waits in memory.
+        while (s.read_input(Clock::duration::zero())) s.take_keys();
         s.service(true);  // an answer that came frees the link now
         s.take_keys();
     }
@@ -422,7 +455,7 @@ void TerminalPlatform::wait_for_input() {
         auto wake_by = [&](Clock::time_point at) { wake = wake ? std::min(*wake, at) : at; };
         if (s.last_model && !fits_screen(s.size())) wake_by(now + size_check_interval);
         else if (s.blinking) wake_by(s.epoch + next_blink_change(now - s.epoch));
-        if (s.awaiting_answer()) wake_by(s.answer_due);
+        if (const auto check = s.pacer.next_check(now)) wake_by(*check);
         s.read_input(wake ? std::optional(*wake - now) : std::nullopt);
         // A blink change or a resize: the diff writes only what changed.
         if (s.last_model) s.show(*s.last_model, false);
@@ -444,7 +477,7 @@ void TerminalPlatform::wait_until(Clock::time_point deadline) {
         s.take_keys();
         auto left = end - Clock::now();
         if (left <= Clock::duration::zero()) return;
-        if (s.awaiting_answer()) left = std::min(left, s.answer_due - s.now());
+        if (const auto check = s.pacer.next_check(s.now())) left = std::min(left, *check - s.now());
         s.read_input(left);
     }
 }
@@ -457,6 +490,7 @@ void TerminalPlatform::beep(double frequency, double ticks) {
     if (s.last_bell && now - *s.last_bell < bell_spacing) return;
     s.last_bell = now;
     s.pending += '\a';
+    s.pacer.written(1, now);
     s.write_some();
 }
 

@@ -1,0 +1,90 @@
+// What the output decides about the link to the terminal, as a pure unit:
+// told what was sent, what the terminal answered and how the output queue
+// drains, each with its time, it says whether the next frame may go, whether
+// the terminal answers at all, how fast the link is, when an answer is given
+// up and which animation frames to skip. It reads no clock and touches no
+// descriptor, so every decision can be tried with made-up times.
+//
+// Every frame is followed by a status request (CSI 5 n). Once the terminal
+// has answered one, a frame counts as taken when its answer is back; an
+// answer that does not come in its time is given up, and after two given up
+// in a row the terminal counts as not answering until it answers again.
+// Without answers a frame counts as taken when the output queue on this side
+// (TIOCOUTQ) has drained, or, where it cannot be read, when it is written.
+// The link's speed is learnt from both: an answered frame's bytes over the
+// time it took, and the bytes the queue lost between two looks.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "console/platform.hpp"
+
+namespace prism::terminal {
+
+class LinkPacer {
+public:
+    // A link slower than this carries a full screen (some 8 KB) in more than
+    // the 50 ms of a few animation steps: its animations are shown sparingly.
+    static constexpr double slow_link_bytes_per_second = 160000;
+    // How often the output queue is looked at while a frame drains unanswered.
+    static constexpr auto drain_check_interval = std::chrono::milliseconds(10);
+
+    // A frame of `bytes` was handed over at `now`, its status request after it.
+    void frame_sent(std::size_t bytes, Clock::time_point now);
+    // `bytes` more output (a bell, a frame's rest) went into the queue at `now`.
+    void written(std::size_t bytes, Clock::time_point now);
+    // The output queue holds `bytes` not yet sent on at `now`.
+    void queue_depth(std::size_t bytes, Clock::time_point now);
+    // The terminal answered a status request at `now`.
+    void answer(Clock::time_point now);
+
+    // May the next frame go at `now`: the last one is taken (or its answer
+    // given up on, which this notes).
+    bool link_free(Clock::time_point now);
+    // When link_free() may change by time alone, or the queue is to be
+    // looked at again; nothing when no frame is on its way.
+    std::optional<Clock::time_point> next_check(Clock::time_point now) const;
+
+    bool answering() const { return answering_; }
+    // True when the output queue can be read: frames wait for it to drain.
+    bool sees_queue() const { return queue_known_; }
+    std::optional<double> bytes_per_second() const { return bytes_per_second_; }
+    bool slow_link() const { return bytes_per_second_ && *bytes_per_second_ < slow_link_bytes_per_second; }
+
+    // Should an animation frame of `bytes` stay unsent at `now`? On a slow
+    // link it waits while a key is waiting (the screen is about to change
+    // anyway), and otherwise until the model has gone unsent (since
+    // `unsent_since`) as long as the frame would take to carry, and at least
+    // a second. A short animation then costs nothing and a long one still
+    // moves now and then. Never on a fast link or one not yet measured.
+    bool skip_frame(std::size_t bytes, Clock::time_point now, bool key_waiting, Clock::time_point unsent_since) const;
+
+    // How many of a fade's levels between black and full to show, when each
+    // costs `level_bytes` and a fade has `fade_time`: as many as the link
+    // carries in that time, and at least `fewest` (also the number while
+    // the link is unknown).
+    int fade_levels(std::size_t level_bytes, Clock::duration fade_time, int fewest) const;
+
+    // When the answer to the frame on its way is given up.
+    std::optional<Clock::time_point> answer_due() const;
+
+private:
+    void learn(double sample);
+
+    long requests_ = 0, answers_ = 0;
+    bool answering_ = false;
+    int given_up_in_a_row_ = 0;
+    // The frame on its way.
+    Clock::time_point sent_at_{}, due_{};
+    std::size_t frame_bytes_ = 0;
+    bool frame_measurable_ = false;
+    // The output queue: its depth at the last look, and what went in since.
+    bool queue_known_ = false;
+    std::size_t depth_ = 0, written_since_ = 0;
+    Clock::time_point depth_at_{};
+    bool drained_ = true;  // the queue was seen empty after the last frame went in
+    std::optional<double> bytes_per_second_;
+};
+
+}  // namespace prism::terminal

@@ -1,0 +1,165 @@
+// The link pacer with made-up times: whole, split, late, lost and never-sent
+// answers, output queues that drain at a given speed or cannot be read, and
+// what it makes of the speed it learns (skipped frames, fade levels).
+#include <gtest/gtest.h>
+
+#include "console/terminal/link_pacer.hpp"
+
+namespace prism {
+namespace {
+
+using namespace std::chrono_literals;
+using terminal::LinkPacer;
+
+const auto start = Clock::time_point{} + 1h;
+
+// One thing that happens to the pacer, or one thing asked of it, at `ms`.
+struct Step {
+    enum Kind { send, answer, depth, free, busy } kind;
+    int ms;
+    std::size_t bytes = 0;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool answering;                        // at the end
+    std::optional<double> bytes_per_second;  // at the end, within 10 %
+};
+
+TEST(LinkPacer, DecidesWhenTheNextFrameMayGo) {
+    using S = Step;
+    const Case cases[] = {
+        {"before its first answer a terminal is not waited for",
+         {{S::send, 0, 8000}, {S::free, 10}, {S::answer, 50}, {S::free, 50}}, true, 160000},
+        {"a terminal that answers every frame",
+         {{S::send, 0, 8000}, {S::answer, 50}, {S::free, 50}, {S::send, 60, 8000}, {S::busy, 100},
+          {S::answer, 110}, {S::free, 110}},
+         true, 160000},
+        {"answers to frames too small to time",
+         {{S::send, 0, 100}, {S::answer, 50}, {S::free, 50}}, true, std::nullopt},
+        {"no answers and no queue to read: free once written",
+         {{S::send, 0, 8000}, {S::free, 0}, {S::send, 1, 8000}, {S::free, 1}}, false, std::nullopt},
+        {"no answers: the queue drains at the link's speed",
+         {{S::send, 0, 8000}, {S::depth, 0, 8000}, {S::busy, 5}, {S::depth, 100, 7040}, {S::busy, 100},
+          {S::depth, 8333, 0}, {S::free, 8333}},
+         false, 9600},
+        {"no answers, a local terminal: drained before the first look",
+         {{S::send, 0, 16000}, {S::depth, 0, 0}, {S::free, 0}, {S::send, 5, 16000}, {S::depth, 10, 0}, {S::free, 10}},
+         false, 3200000},
+        {"an answer lost after the terminal answered: given up in its time",
+         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 100}, {S::busy, 1000}, {S::free, 2300}}, true,
+         std::nullopt},
+        {"answers that stop: after two given up, frames go as the queue drains",
+         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 100}, {S::free, 2300}, {S::send, 2300, 100},
+          {S::free, 4600}, {S::send, 4600, 100}, {S::depth, 4600, 100}, {S::busy, 4610}, {S::depth, 4700, 0},
+          {S::free, 4700}},
+         false, std::nullopt},
+        {"a late answer wakes the answering up again, and counts for no later frame",
+         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 100}, {S::free, 2300}, {S::answer, 2400},
+          {S::send, 2500, 100}, {S::busy, 2600}, {S::answer, 2700}, {S::free, 2700}},
+         true, std::nullopt},
+        {"the queue drained: the answer has the round trip and no more",
+         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 9000}, {S::depth, 20, 9000}, {S::busy, 5000},
+          {S::depth, 9400, 0}, {S::busy, 10300}, {S::free, 10400}},
+         true, 960},
+        {"a slow answer is waited for",
+         {{S::send, 0, 10}, {S::answer, 1}, {S::send, 10, 4000}, {S::busy, 399}, {S::answer, 410}, {S::free, 410}}, true,
+         10000},
+    };
+    for (const auto& c : cases) {
+        LinkPacer pacer;
+        for (const auto& step : c.steps) {
+            const auto at = start + std::chrono::milliseconds(step.ms);
+            switch (step.kind) {
+            case Step::send: pacer.frame_sent(step.bytes, at); break;
+            case Step::answer: pacer.answer(at); break;
+            case Step::depth: pacer.queue_depth(step.bytes, at); break;
+            case Step::free: EXPECT_TRUE(pacer.link_free(at)) << c.name << " at " << step.ms; break;
+            case Step::busy: EXPECT_FALSE(pacer.link_free(at)) << c.name << " at " << step.ms; break;
+            }
+        }
+        EXPECT_EQ(pacer.answering(), c.answering) << c.name;
+        if (c.bytes_per_second) {
+            ASSERT_TRUE(pacer.bytes_per_second()) << c.name;
+            EXPECT_NEAR(*pacer.bytes_per_second(), *c.bytes_per_second, *c.bytes_per_second / 10) << c.name;
+        } else {
+            EXPECT_FALSE(pacer.bytes_per_second()) << c.name;
+        }
+    }
+}
+
+// While a frame drains unanswered the queue is looked at often; while an
+// answer is due, at the latest when it is given up.
+TEST(LinkPacer, SaysWhenToLookAgain) {
+    LinkPacer pacer;
+    EXPECT_FALSE(pacer.next_check(start));
+    pacer.frame_sent(8000, start);
+    pacer.queue_depth(8000, start);
+    EXPECT_EQ(pacer.next_check(start), start + LinkPacer::drain_check_interval);
+    pacer.queue_depth(0, start + 5ms);
+    EXPECT_FALSE(pacer.next_check(start + 5ms));
+    pacer.answer(start + 6ms);
+    pacer.frame_sent(100, start + 10ms);
+    const auto due = pacer.answer_due();
+    ASSERT_TRUE(due);
+    pacer.queue_depth(0, start + 11ms);
+    EXPECT_EQ(pacer.next_check(start + 12ms), pacer.answer_due());
+    EXPECT_LE(*pacer.answer_due(), *due);
+}
+
+// A speed learnt from one whole 8 KB frame in `ms`.
+LinkPacer pacer_at(int ms) {
+    LinkPacer pacer;
+    pacer.frame_sent(8000, start);
+    pacer.answer(start + std::chrono::milliseconds(ms));
+    return pacer;
+}
+
+TEST(LinkPacer, SkipsAnimationFramesOnlyOnASlowLink) {
+    const struct {
+        int answer_ms;  // 8 KB took this long
+        std::size_t bytes;
+        bool key_waiting;
+        int unsent_ms;
+        bool skipped;
+    } cases[] = {
+        {5, 8000, true, 0, false},         // fast: never
+        {8333, 4000, true, 0, true},       // 9600 baud, a key waiting: the screen changes anyway
+        {8333, 4000, false, 500, true},    // 4000 bytes take 4 s: not yet
+        {8333, 4000, false, 4200, false},  // waited as long as it takes
+        {8333, 100, false, 900, true},     // a small one waits a second at least
+        {8333, 100, false, 1000, false},
+        {8333, 0, true, 0, false},         // nothing to send
+    };
+    for (const auto& c : cases) {
+        const auto pacer = pacer_at(c.answer_ms);
+        const auto now = start + 10s;
+        EXPECT_EQ(pacer.skip_frame(c.bytes, now, c.key_waiting, now - std::chrono::milliseconds(c.unsent_ms)), c.skipped)
+            << c.answer_ms << " ms, " << c.bytes << " bytes, unsent " << c.unsent_ms << " ms";
+    }
+    EXPECT_FALSE(LinkPacer().skip_frame(8000, start, true, start));  // not yet measured
+}
+
+TEST(LinkPacer, ShowsAsManyFadeLevelsAsTheLinkCarries) {
+    constexpr auto fade_time = 330ms;
+    const struct {
+        int answer_ms;
+        std::size_t level_bytes;
+        int fewest, levels;
+    } cases[] = {
+        {1, 15000, 1, 20},     // local: every level
+        {100, 15000, 1, 1},    // 80 KB/s: the fewest
+        {8333, 400, 1, 1},     // palette at 9600 baud
+        {8, 400, 1, 20},       // palette, 1 MB/s
+        {20, 15000, 1, 7},     // 400 KB/s: 132 KB in the fade's time, eight levels' worth
+        {100, 8000, 2, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pacer_at(c.answer_ms).fade_levels(c.level_bytes, fade_time, c.fewest), c.levels)
+            << c.answer_ms << " ms, " << c.level_bytes << " bytes a level";
+    EXPECT_EQ(LinkPacer().fade_levels(15000, fade_time, 2), 2);  // unknown link
+}
+
+}  // namespace
+}  // namespace prism
