@@ -9,7 +9,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           libtermkey-dev libvterm-dev clang libsdl2-dev libpng-dev
-          python3-pil)  # python3-pil: tools/art/preview.py
+          python3-pil  # python3-pil: tools/art/preview.py
+          # the packages and their tests (tests/packaging): cpack's
+          # dpkg-shlibdeps, the man pages, the desktop entry and MIME types
+          dpkg-dev groff-base man-db desktop-file-utils shared-mime-info)
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then

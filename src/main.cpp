@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "applications/application_form.hpp"
 #include "console/console.hpp"
 #include "console/printable_text.hpp"
 #include "console/terminal/screen_dump.hpp"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         // Before the terminal is taken over, so a message reads plainly.
         std::vector<ArtFile> files;
         for (const auto& name : line.files) files.push_back(load_art_file(name));
-        if (files.empty()) (void)find_data_file();
+        if (files.empty()) open_data_file();
         terminal = TerminalPlatform::open(setup_of(line));
         attach_platform(*terminal);
         glyphs = terminal->glyph_encoding();
@@ -78,5 +79,6 @@ int main(int argc, char** argv) {
     if (leave_credits) std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
     if (!failure.empty())
         std::cerr << "prism: " << printable_message(failure) << "\n";
+    for (const auto& note : unfinished_application_notes()) std::cerr << "prism: " << printable_message(note) << "\n";
     return status;
 }

@@ -6,6 +6,9 @@ set(prism_src ${CMAKE_CURRENT_LIST_DIR})
 # Code page 437 and the text the programs print from outside bytes.
 set(PRISM_CP437_SOURCES ${prism_src}/console/cp437.cpp ${prism_src}/console/printable_text.cpp)
 
+# Files made afresh and renamed into place, inputs read as plain files only.
+set(PRISM_SAFE_FILES_SOURCES ${prism_src}/console/safe_files.cpp)
+
 # The crunched-image decoder, pure.
 set(PRISM_IMAGE_DECODER_SOURCES ${prism_src}/screen/decode_image.cpp)
 

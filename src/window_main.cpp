@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "applications/application_form.hpp"
 #include "console/console.hpp"
 #include "console/printable_text.hpp"
 #include "console/window/window_platform.hpp"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         // Before the window opens, so a missing file is all the user sees.
         std::vector<ArtFile> files;
         for (const auto& name : line.files) files.push_back(load_art_file(name));
-        if (files.empty()) (void)find_data_file();
+        if (files.empty()) open_data_file();
         window = std::make_unique<WindowPlatform>(setup);
         attach_platform(*window);
         try {
@@ -76,5 +77,7 @@ int main(int argc, char** argv) {
         std::cerr << program_name(program) << ": " << printable_message(failure) << "\n";
         WindowPlatform::show_failure(setup.title, failure);
     }
+    for (const auto& note : unfinished_application_notes())
+        std::cerr << program_name(program) << ": " << printable_message(note) << "\n";
     return status;
 }

@@ -4,6 +4,7 @@
 // in a fresh current directory, where the forms write.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "applications/application_file.hpp"
 #include "applications/application_form.hpp"
 #include "console/keys.hpp"
+#include "console/headless_platform.hpp"
 #include "screen/palette.hpp"
 #include "screen_fixture.hpp"
 
@@ -45,62 +47,19 @@ std::vector<std::string> crlf_lines(const std::string& text) {
     return lines;
 }
 
-class ApplicationFormTest : public testing::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        home = fs::current_path();
-        directory = fs::temp_directory_path() / ("prism-applications-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-        fs::current_path(directory);
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        fs::current_path(home);
-        fs::remove_all(directory);
-    }
-
-    void answer(std::string_view typed) {
-        headless.type(typed);
-        headless.push_key(key::enter);
-    }
-    void empty_answers(int count) {
-        for (int i = 0; i < count; ++i) headless.push_key(key::enter);
-    }
-    // Runs the form to its end; the panel's pause takes a whole extended key.
-    void run_to_the_end(int form) {
-        headless.push_key(key::f1);
-        run_application_form(form);
-        EXPECT_EQ(headless.keys_left(), 0u) << "the form asked fewer questions than were answered";
-    }
-    // The names in the current directory.
-    static std::set<std::string> files_here() {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
-        return names;
-    }
-    int waits_of(long ticks) const {
-        int n = 0;
-        for (auto count : delay_counts()) n += count == ticks;
-        return n;
-    }
-
-    fs::path home, directory;
+// The four fixtures and the answers that give them, each answer with where
+// its field is and how the field shows it.
+struct Answer {
+    int row, column;
+    std::string_view typed, shown;
 };
-
-TEST_F(ApplicationFormTest, EachFormWritesItsFileByteForByteAndShowsTheAnswersInTheFields) {
-    struct Answer {
-        int row, column;
-        std::string_view typed, shown;
-    };
-    struct Case {
-        int form;
-        const char* fixture;
-        std::vector<Answer> answers;
-    };
-    const Case cases[] = {
+struct FormCase {
+    int form;
+    const char* fixture;
+    std::vector<Answer> answers;
+};
+const std::vector<FormCase>& fixture_cases() {
+    static const std::vector<FormCase> cases = {
         {1, "ZO-arti.app",
          {{10, 23, "zero one", "Zero One"},
           {11, 25, "zer0", "Zer0"},
@@ -152,7 +111,57 @@ TEST_F(ApplicationFormTest, EachFormWritesItsFileByteForByteAndShowsTheAnswersIn
           {16, 65, "10", "10"},
           {19, 74, "y", "Y"}}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+class ApplicationFormTest : public testing::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        home = fs::current_path();
+        directory = fs::temp_directory_path() / ("prism-applications-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        fs::current_path(directory);
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        set_forms_place({});
+        fs::current_path(home);
+        fs::remove_all(directory);
+    }
+
+    void answer(std::string_view typed) {
+        headless.type(typed);
+        headless.push_key(key::enter);
+    }
+    void empty_answers(int count) {
+        for (int i = 0; i < count; ++i) headless.push_key(key::enter);
+    }
+    // Runs the form to its end; the panel's pause takes a whole extended key.
+    void run_to_the_end(int form) {
+        headless.push_key(key::f1);
+        run_application_form(form);
+        EXPECT_EQ(headless.keys_left(), 0u) << "the form asked fewer questions than were answered";
+    }
+    // The names in the current directory.
+    static std::set<std::string> files_here() {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+        return names;
+    }
+    int waits_of(long ticks) const {
+        int n = 0;
+        for (auto count : delay_counts()) n += count == ticks;
+        return n;
+    }
+
+    fs::path home, directory;
+};
+
+TEST_F(ApplicationFormTest, EachFormWritesItsFileByteForByteAndShowsTheAnswersInTheFields) {
+    for (const auto& c : fixture_cases()) {
         attach_platform(headless);
         // An earlier, longer application under the same name is replaced whole.
         std::ofstream(c.fixture, std::ios::binary) << std::string(2000, 'x');
@@ -342,6 +351,118 @@ TEST_F(ApplicationFormTest, ALinkInTheWayEndsTheProgramAndIsLeftAlone) {
         EXPECT_EQ(waits_of(panel_delay), 0) << c.what;
         fs::remove("Ze-arti.app");
         fs::remove("outside/target");
+    }
+}
+
+// Ended after any question (the script runs out as Ctrl-C or a hang-up
+// would end it), a form leaves the earlier application as it was and the
+// answers given so far, line for line as the complete file has them, in the
+// side file beside it.
+TEST_F(ApplicationFormTest, AFormEndedAfterAnyQuestionKeepsTheEarlierFileAndItsAnswersSoFar) {
+    for (const auto& c : fixture_cases()) {
+        const auto complete = slurp(fs::path(PRISM_SOURCE_DIR) / "tests/fixtures/applications" / c.fixture);
+        const std::string side = std::string(c.fixture) + ".part";
+        std::size_t last_size = 0;
+        for (std::size_t given = 1; given < c.answers.size(); ++given) {
+            attach_platform(headless);
+            std::ofstream(c.fixture, std::ios::binary) << "the earlier application";
+            for (std::size_t i = 0; i < given; ++i) answer(c.answers[i].typed);
+            EXPECT_THROW(run_application_form(c.form), ScriptExhausted);
+            close_all_files();  // as the program does on its way out
+            const std::string label = std::to_string(c.form) + " after " + std::to_string(given) + " answers";
+            EXPECT_EQ(slurp(c.fixture), "the earlier application") << label;
+            const auto answers_so_far = slurp(side);
+            EXPECT_EQ(answers_so_far, complete.substr(0, answers_so_far.size())) << label;
+            EXPECT_GT(answers_so_far.size(), last_size) << label << ": the last answer is not in the side file";
+            const auto lines = crlf_lines(answers_so_far);
+            const auto last_answer = std::string(c.answers[given - 1].shown);
+            const auto line = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !l.empty(); });
+            ASSERT_NE(line, lines.rend()) << label;
+            EXPECT_TRUE(line->ends_with(given == 1 ? trim_spaces(last_answer) : last_answer)) << label << ": " << *line;
+            EXPECT_EQ(waits_of(panel_delay), 0) << label;
+            EXPECT_TRUE(headless.closed_outputs.empty()) << label;
+            last_size = answers_so_far.size();
+        }
+        fs::remove(c.fixture);
+        fs::remove(side);
+    }
+}
+
+// A form begun again after one that never ended starts its side file afresh;
+// when it is complete, the side file is gone and the application whole.
+TEST_F(ApplicationFormTest, AFormBegunAgainReplacesAStaleSideFile) {
+    std::ofstream("Ze-arti.app.part", std::ios::binary) << "half of an application from before";
+    answer("zed");
+    empty_answers(empty_answers_after_handle[0]);
+    run_to_the_end(1);
+    EXPECT_EQ(files_here(), std::set<std::string>{"Ze-arti.app"});
+    EXPECT_EQ(slurp("Ze-arti.app").find("half of"), std::string::npos);
+    EXPECT_EQ(headless.closed_outputs, std::vector<std::string>{"Ze-arti.app"});
+}
+
+// What the programs say when they end, about forms left unfinished.
+TEST_F(ApplicationFormTest, UnfinishedFormsAreNamedWithTheFileTheyKept) {
+    std::ofstream("Ze-arti.app", std::ios::binary) << "the earlier application";
+    std::ofstream("Ze-arti.app.part", std::ios::binary) << "answers";
+    std::ofstream("NO-writ.app.part", std::ios::binary) << "answers";
+    std::ofstream("prism.dat.part", std::ios::binary) << "not a form's";
+    std::ofstream("Ze-arti.app.bak", std::ios::binary) << "not a side file";
+    EXPECT_EQ(unfinished_application_notes(),
+              (std::vector<std::string>{
+                  "an application form was left unfinished: its answers are in NO-writ.app.part",
+                  "an application form was left unfinished: its answers are in Ze-arti.app.part, and Ze-arti.app is as it was before",
+              }));
+    fs::create_directory("forms");
+    set_forms_place({"forms", false});
+    EXPECT_TRUE(unfinished_application_notes().empty());
+    std::ofstream("forms/Ab-cour.app.part", std::ios::binary) << "answers";
+    EXPECT_EQ(unfinished_application_notes(), std::vector<std::string>{"an application form was left unfinished: its answers are in forms/Ab-cour.app.part"});
+    // Where forms are never replaced, side files are other readers' forms in progress.
+    set_forms_place({"forms", true});
+    EXPECT_TRUE(unfinished_application_notes().empty());
+}
+
+// Many readers, one forms folder: an application never replaces another's;
+// the panel names the file it was given, its line as wide as ever.
+TEST_F(ApplicationFormTest, InAFormsFolderThatNeverReplacesATakenNameGetsANumber) {
+    fs::create_directory("forms");
+    set_forms_place({"forms", true});
+    struct Case {
+        std::vector<std::string> taken;
+        std::string written, on_panel;
+    };
+    const Case cases[] = {
+        {{}, "Ze-arti.app", "ze-arti.app"},
+        {{"Ze-arti.app"}, "Ze-arti-2.app", "ze-arti-2.app"},
+        {{"Ze-arti.app", "Ze-arti-2.app", "Ze-arti.app.part"}, "Ze-arti-3.app", "ze-arti-3.app"},
+    };
+    for (const auto& c : cases) {
+        attach_platform(headless);
+        for (const auto& name : c.taken) std::ofstream("forms/" + name, std::ios::binary) << "someone else's";
+        answer("zed");
+        empty_answers(empty_answers_after_handle[0]);
+        run_to_the_end(1);
+        EXPECT_TRUE(fs::is_regular_file("forms/" + c.written)) << c.written;
+        EXPECT_NE(slurp("forms/" + c.written).find("Handle:             Zed\r\n"), std::string::npos) << c.written;
+        for (const auto& name : c.taken) EXPECT_EQ(slurp("forms/" + name), "someone else's") << name;
+        const std::string line = std::string(21, ' ') + c.on_panel;
+        EXPECT_EQ(text_at(7, 24, static_cast<int>(line.size())), line) << c.written;
+        EXPECT_EQ(text_at(7, 24 + static_cast<int>(line.size()), 80 - 24 - static_cast<int>(line.size())),
+                  std::string(static_cast<std::size_t>(80 - 24) - line.size(), ' '))
+            << c.written;
+        EXPECT_TRUE(files_here() == std::set<std::string>{"forms"}) << "a form wrote outside its folder";
+        EXPECT_EQ(headless.closed_outputs, std::vector<std::string>{(fs::path("forms") / c.written).string()});
+        headless.closed_outputs.clear();
+        fs::remove_all("forms");
+        fs::create_directory("forms");
+    }
+}
+
+TEST_F(ApplicationFormTest, AFormsFolderMustBeAFolder) {
+    std::ofstream("file", std::ios::binary) << "x";
+    for (const char* folder : {"missing", "file"}) {
+        EXPECT_THROW(set_forms_place({folder, true}), std::invalid_argument) << folder;
+        EXPECT_TRUE(forms_place().folder.empty()) << folder;
     }
 }
 

@@ -199,15 +199,19 @@ TEST_F(ConsoleFileTest, ReadAtUsesOneBasedPositionsAndLeavesZeroesPastTheEnd) {
     }
 }
 
-TEST_F(ConsoleFileTest, OutputTruncatesAndWritesCrLfLines) {
+// The lines are on disk as they are printed, in the side file; the earlier
+// file of the name is replaced whole only when the output is closed.
+TEST_F(ConsoleFileTest, OutputWritesCrLfLinesAndReplacesTheEarlierFileOnClose) {
     std::ofstream(path("out.app"), std::ios::binary) << "old contents that are longer";
     open_output(path("out.app"), 2);
     print_to(2, "Handle: ", semicolon);
     print_to(2, "Zed", newline);
-    EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n");  // on disk before close
+    EXPECT_EQ(slurp(path("out.app.part")), "Handle: Zed\r\n");  // on disk before close
+    EXPECT_EQ(slurp(path("out.app")), "old contents that are longer");
     print_to(2, "", newline);
-    close_file(2);
+    EXPECT_EQ(close_file(2), path("out.app"));
     EXPECT_EQ(slurp(path("out.app")), "Handle: Zed\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("out.app.part")));
 }
 
 TEST_F(ConsoleFileTest, OutputRefusesALinkOrDirectoryInTheWay) {

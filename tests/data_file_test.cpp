@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "gallery/art_ratings_table.hpp"
@@ -166,20 +168,37 @@ TEST_F(DataFileTest, RecordsAreReadAtTheirOneBasedPositions) {
     EXPECT_EQ(row(), screen_row(last_piece.start, last_piece.length / screen_row_width - 1));
 }
 
-TEST_F(DataFileTest, EveryReadGoesToTheFile) {
-    auto data = labelled_file();
-    open(data);
-    read_text_line(shading_101, 3);
-    const auto before = text();
-    // Another program rewrites the line in place: the next read sees it.
-    {
+// Every read goes to the file, and a file that another program changes
+// under the magazine (grown, cut short, rewritten in place) is named rather
+// than read half old, half new.
+TEST_F(DataFileTest, AFileChangedUnderTheProgramIsNamed) {
+    namespace fs = std::filesystem;
+    const auto rewrite_line = [this] {
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
         file.seekp(shading_101 + 3 * text_line_width);
         file << std::string(text_line_width, '#');
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"grown", [this] { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; }},
+        {"cut short", [this] { fs::resize_file(path, shading_101); }},
+        {"rewritten in place", [&] {
+             rewrite_line();
+             fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        attach_platform(headless);
+        open(labelled_file());
+        read_text_line(shading_101, 3);
+        EXPECT_EQ(text(), text_label(shading_101, 3, text_line_width)) << what;
+        change();
+        try {
+            read_text_line(shading_101, 3);
+            ADD_FAILURE() << what << ": read on";
+        } catch (const ConsoleFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), path + " was changed while it was being read") << what;
+        }
     }
-    read_text_line(shading_101, 3);
-    EXPECT_EQ(before, text_label(shading_101, 3, text_line_width));
-    EXPECT_EQ(text(), std::string(text_line_width, '#'));
 }
 
 TEST_F(DataFileTest, AShortFileLeavesLaterBlocksAsZeroBytes) {

@@ -2,9 +2,12 @@
 # `cmake --install BUILD --prefix P` puts every file under P and nothing
 # else, with no absolute data path compiled in; the installed program finds
 # its data from its own folder, even once the whole tree has moved.
-#   install_manifest.sh CMAKE BUILD_DIR WITH_WINDOW(0/1)
+#   install_manifest.sh CMAKE BUILD_DIR WITH_WINDOW(0/1) MANIFEST
+# MANIFEST is the package's list (tests/packaging/manifest.txt), under usr/;
+# without the window its entries for prism-window and the desktop are not
+# installed.
 set -u
-cmake=$1 build=$2 with_window=$3
+cmake=$1 build=$2 with_window=$3 manifest=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -12,12 +15,8 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 "$cmake" --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 
-{
-  echo bin/prism
-  echo bin/prism-crunch
-  echo bin/prism-mkdat
-  [ "$with_window" = 1 ] && echo bin/prism-window
-  echo share/prism/prism.dat
+grep -v '^#' "$manifest" | sed 's|^usr/||' | {
+  if [ "$with_window" = 1 ]; then cat; else grep -v -e prism-window -e '^share/applications/' -e '^share/icons/' -e '^share/mime/'; fi
 } | sort >"$work/expected"
 (cd "$work/first" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
 if ! cmp -s "$work/expected" "$work/installed"; then

@@ -47,8 +47,28 @@ prism-window|--scale 99|2|err|--scale takes a whole number from 1 to 16
 prism-window|missing.ans|1|err|prism-window: missing.ans: cannot open the file
 prism-crunch|--version|0|out|^prism-crunch [0-9]
 prism-crunch|crunch ice.ans -o ice.img|0|err|warning: ice.ans: iCE colours cannot travel into a crunched image: 1 cell
+prism-crunch|frobnicate x.scr|2|err|unknown command 'frobnicate'
+prism-crunch|check missing.scr|1|out|missing.scr
 prism-mkdat|--version|0|out|^prism-mkdat [0-9]
+prism-mkdat|--bogus|2|err|prism-mkdat: unknown option --bogus
+prism-mkdat|--check missing.dat|1|err|cannot open missing.dat
 CASES
+
+# Copied where no prism.dat is (not here, not beside it, not in
+# ../share/prism), the magazine cannot start: status 2, before any terminal
+# or window is asked for.
+mkdir -p alone/bin
+for program in prism prism-window; do
+  [ -x "$bin/$program" ] || continue
+  cp "$bin/$program" alone/bin/
+  (cd alone && setsid -w env -u DISPLAY -u WAYLAND_DISPLAY bin/$program </dev/null >../out 2>../err)
+  got=$?
+  if [ "$got" -ne 2 ] || ! grep -q "cannot find the issue's data file prism.dat" err; then
+    echo "FAIL: $program without prism.dat: status $got (wanted 2)"
+    echo "--- stderr"; cat err
+    failed=1
+  fi
+done
 
 # Whatever a message quotes from outside, no control byte reaches stderr.
 esc=$(printf '\033')

@@ -3,6 +3,8 @@
 // text, and the ANSI it writes, which reads back as the same screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -121,6 +123,24 @@ TEST(Shot, BadCommandLinesAreRefused) {
     EXPECT_EQ(shoot("--text"), 2);                 // no output
     EXPECT_EQ(shoot("-o - "), 2);                  // a PNG on stdout
     EXPECT_EQ(shoot("missing.ans -o x.png"), 1);
+}
+
+// Run from a folder of its own, with no prism.dat there, beside it or in
+// ../share/prism, the magazine cannot start: status 2, as prism's.
+TEST(Shot, AMissingDataFileEndsWithStatusTwo) {
+    const auto root = std::filesystem::temp_directory_path() / ("prism-shot-nodata-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "bin");
+    const auto program = root / "bin" / "prism-shot";
+    std::filesystem::copy_file(PRISM_SHOT_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
+    const std::string command = "cd '" + root.string() + "' && bin/prism-shot -o out.png 2>&1";
+    const int status = WEXITSTATUS(std::system(command.c_str()));
+    EXPECT_EQ(status, 2);
+    EXPECT_FALSE(std::filesystem::exists(root / "out.png"));
+    // An art file needs no data file.
+    const std::string with_file = "cd '" + root.string() + "' && bin/prism-shot '" +
+                                  (fixtures / "art" / "lantern.ans").string() + "' -o out.png 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(with_file.c_str())), 0);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

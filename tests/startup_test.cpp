@@ -1,5 +1,6 @@
 // Start-up: the data file found or a clear failure, then the intro, the
 // theme chooser and the first main menu, in that order.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "console/keys.hpp"
 #include "data_file_fixture.hpp"
+#include "reading/data_file.hpp"
 #include "shell/data_file_lookup.hpp"
 #include "shell/main_menu.hpp"
 
@@ -49,6 +51,7 @@ TEST_F(StartupTest, DataFileThatIsNoFileIsSaidSo) {
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[] { fs::create_directory("prism.dat"); }, "prism.dat there is a directory"},
         {[] { ::mkfifo("prism.dat", 0644); }, "prism.dat there is a named pipe"},
+        {[] { fs::create_symlink("/dev/null", "prism.dat"); }, "prism.dat there is a device"},
     };
     for (const auto& [make, said] : cases) {
         make();
@@ -85,6 +88,55 @@ TEST_F(StartupDeathTest, UnreadableDataFileIsNamed) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(3), "cannot read the issue's data file .*prism.dat: Permission denied");
+}
+
+// The data file is opened read-only, once: it is read with no write access
+// to it or its folder (as an ordinary user: root may write anything), the
+// magazine reads through the opening made before the screen is taken, and
+// no file is ever created under its name.
+TEST_F(StartupDeathTest, TheDataFileIsReadWithoutWriteAccessThroughOneOpening) {
+    namespace fs = std::filesystem;
+    const auto bytes = testing::labelled_data_file();
+    std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fs::permissions("prism.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t nobody = 65534;
+            if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(1);
+            try {
+                open_data_file();
+                if (::access(".", W_OK) == 0) std::_Exit(2);  // the folder has to be out of reach
+                auto data = take_data_file();
+                const int flags = ::fcntl(data.descriptor.get(), F_GETFL);
+                if ((flags & O_ACCMODE) != O_RDONLY) std::_Exit(4);
+                adopt_binary(data.descriptor.release(), data.path, data_file_number);
+                read_text_line(52425, 0);
+                if (view(TextLineBuffer()) != testing::fixture_line(52425, 0)) std::_Exit(5);
+            } catch (const std::exception& failure) {
+                std::fprintf(stderr, "%s\n", failure.what());
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::permissions(folder.path(), fs::perms::owner_all);
+}
+
+TEST_F(StartupTest, TheMagazineReadsThroughTheOpeningMadeBeforeTheScreen) {
+    const auto bytes = testing::labelled_data_file();
+    std::ofstream("prism.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    open_data_file();
+    // Gone from every place after it was opened: the opening still reads it.
+    std::filesystem::rename("prism.dat", "elsewhere.dat");
+    headless.type("ab");
+    headless.push_key(key::f1);
+    headless.push_key(key::enter);
+    EXPECT_THROW(run_magazine(), ScriptExhausted);
+    read_text_line(52425, 0);
+    EXPECT_EQ(view(TextLineBuffer()), testing::fixture_line(52425, 0));
+    EXPECT_FALSE(std::filesystem::exists("prism.dat")) << "the data file must not be created";
 }
 
 TEST(DataFileLookup, TheInstalledDataFolderIsFoundFromTheProgramsOwnFolder) {

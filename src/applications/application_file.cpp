@@ -43,7 +43,37 @@ bool refused_in_names(unsigned char c) {
     return c < 32 || c == 127 || refused.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+FormsPlace& place() {
+    static FormsPlace current;
+    return current;
+}
+
 }  // namespace
+
+void set_forms_place(FormsPlace where) {
+    std::error_code error;
+    if (!where.folder.empty() && !std::filesystem::is_directory(where.folder, error))
+        throw std::invalid_argument("the forms folder " + where.folder.string() + " is not a folder");
+    place() = std::move(where);
+}
+
+const FormsPlace& forms_place() { return place(); }
+
+std::string application_file_path(std::string_view name) {
+    if (place().folder.empty()) return std::string(name);
+    return (place().folder / std::string(name)).string();
+}
+
+std::string shown_file_name(std::string_view on_disk) {
+    std::u32string code_points;
+    if (!decode_utf8(on_disk, code_points)) return std::string(on_disk);
+    std::string shown;
+    for (const char32_t code_point : code_points) {
+        const auto byte = unicode_to_cp437(code_point);
+        shown.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return shown;
+}
 
 std::string trim_spaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');

@@ -2,6 +2,8 @@
 // file of answers and the thank-you panel.
 #include "applications/application_form.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <span>
 #include <string>
@@ -91,6 +93,7 @@ constexpr std::string_view panel_upload = "   Upload your application along with
 constexpr std::string_view panel_called = "   Prism distro site.  Your application is called:      ";
 constexpr std::size_t panel_name_indent = 21;
 constexpr std::size_t panel_name_trail = 23;
+constexpr std::size_t usual_name_length = 11;
 
 struct PanelLine {
     int row, centre_column;
@@ -100,6 +103,8 @@ struct PanelLine {
 
 void show_thank_you_panel(const std::string& shown_name) {
     const std::string rule(panel_rule_length, '\xC4');
+    // A numbered name is longer than the usual 11 characters: the line keeps its width.
+    const std::size_t name_trail = panel_name_trail - std::min(panel_name_trail, shown_name.size() - std::min(shown_name.size(), usual_name_length));
     const PanelLine panel[] = {
         {3, 53, std::string(panel_thanks), 0, 8},
         {3, 52, std::string(panel_thanks), 7, 15},
@@ -109,7 +114,7 @@ void show_thank_you_panel(const std::string& shown_name) {
         {5, 52, std::string(panel_upload), 3, 11},
         {6, 52, std::string(panel_called), 0, 8},
         {6, 52, std::string(panel_called), 3, 11},
-        {7, 52, std::string(panel_name_indent, ' ') + lower_case(shown_name) + std::string(panel_name_trail, ' '), 0, 15},
+        {7, 52, std::string(panel_name_indent, ' ') + lower_case(shown_name) + std::string(name_trail, ' '), 0, 15},
     };
     for (const auto& line : panel)
         reveal_text(line.row, line.centre_column, line.text, line.colour1, line.colour2, panel_reveal_delay);
@@ -140,9 +145,11 @@ void run_application_form(int form_number) {
     if (handle.empty()) return;  // no handle, no application
 
     const auto name = application_file_name(handle, form.suffix);
-    // A link or anything else in the way ends the program with the
-    // standard failure text; the file it points to is left alone.
-    open_output(name.on_disk, application_file_number);
+    // The answers go to a side file as they are given; the application
+    // takes its name only when the form is complete. A link or anything
+    // else in the way ends the program with the standard failure text.
+    open_output(application_file_path(name.on_disk), application_file_number,
+                forms_place().never_replace ? Replacing::never : Replacing::earlier_file);
     write_application_header(application_file_number, form.title);
     print_to(application_file_number, std::string(handle_question.label) + handle, newline);
     print_to(application_file_number, "", newline);
@@ -154,10 +161,32 @@ void run_application_form(int form_number) {
     for (const auto& question : form.own_questions) ask(question);
 
     write_application_footer(application_file_number);
-    close_file(application_file_number);
+    const auto written = std::filesystem::path(close_file(application_file_number)).filename().string();
 
-    show_thank_you_panel(name.shown);
+    show_thank_you_panel(shown_file_name(written));
     wait_any_key();
+}
+
+std::vector<std::string> unfinished_application_notes() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> notes;
+    if (forms_place().never_replace) return notes;
+    const fs::path folder = forms_place().folder.empty() ? fs::path(".") : forms_place().folder;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string side = entry->path().filename().string();
+        for (const auto& form : forms) {
+            const std::string ending = std::string(form.suffix.substr(1)) + std::string(output_side_suffix);
+            if (side.size() <= ending.size() || !side.ends_with(ending)) continue;
+            const std::string name = side.substr(0, side.size() - output_side_suffix.size());
+            std::error_code ignored;
+            const bool earlier = fs::exists(fs::symlink_status(fs::path(application_file_path(name)), ignored));
+            notes.push_back("an application form was left unfinished: its answers are in " + application_file_path(side) +
+                            (earlier ? ", and " + application_file_path(name) + " is as it was before" : ""));
+        }
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
 }
 
 }  // namespace prism

@@ -1,9 +1,8 @@
 // The grid's own helpers, the error type and loading a file by its extension.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "art/artsource.hpp"
+#include "console/safe_files.hpp"
 
 namespace prism::art {
 
@@ -56,16 +55,11 @@ std::string ice_warning(const ArtGrid& grid, std::string_view where) {
 int image_offset(const ArtGrid& grid) { return (grid.at_row - 1) * row_bytes + (grid.at_column - 1) * 2; }
 
 std::string read_art_file(const std::filesystem::path& path) {
-    const std::string file = path.string();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) throw ArtError(file, 0, 0, "cannot open the file");
-    if (!std::filesystem::is_regular_file(status)) throw ArtError(file, 0, 0, "not a plain file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArtError(file, 0, 0, "cannot open the file");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw ArtError(file, 0, 0, "cannot read the file");
-    return bytes;
+    try {
+        return files::read_plain_file(path, art_file_limit);
+    } catch (const files::InputRefused& refused) {
+        throw ArtError(path.string(), 0, 0, refused.what());
+    }
 }
 
 ArtGrid load_art(const std::filesystem::path& path) {

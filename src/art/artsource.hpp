@@ -79,7 +79,9 @@ private:
 
 // Dispatches on the extension: .scr, .ans or .bin.
 // The whole of an art file; an ArtError when it is missing, is not a plain
-// file (a folder, a device) or cannot be read.
+// file (a folder, a device, a named pipe), is larger than any piece of art
+// (art_file_limit) or cannot be read.
+inline constexpr std::uintmax_t art_file_limit = std::uintmax_t{128} << 20;
 std::string read_art_file(const std::filesystem::path& path);
 
 ArtGrid load_art(const std::filesystem::path& path);

@@ -83,15 +83,40 @@ void wait_any_key();
 std::string upper_case(std::string_view text);  // a-z only, both bytes of a key
 
 // --- files ---
+// Opens a file for reading by position, read-only: nothing is created, and
+// anything but a plain file is refused.
 void open_binary(const std::string& name, int file_number);
+// The same for a descriptor already open for reading (`name` for messages);
+// the console owns it from now on.
+void adopt_binary(int descriptor, const std::string& name, int file_number);
 // Reads buffer.size() bytes from 1-based `position`. Bytes past the end of the
-// file are left as zero bytes; that is no failure.
+// file are left as zero bytes; that is no failure. A file that was changed
+// since it was opened (its size or time) ends the program with a failure
+// that names it: what is read would no longer be what was opened.
 void read_at(int file_number, long position, std::span<char> buffer);
-// Creates or truncates a regular file for text output. Anything that is not
-// a regular file (a symbolic link, a device) is refused and left untouched.
-void open_output(const std::string& name, int file_number);
-void close_file(int file_number);
+// Text output that takes its name only once it is whole. The lines go
+// straight to disk, into a side file beside the name (the name and
+// output_side_suffix) that is created afresh: never through a link, a pipe
+// or anything else standing there, bar a side file an earlier run left.
+// close_file puts it in place in one step (a rename); a file still open when
+// the program ends any other way (an interrupt, a hang-up, a failure) stays
+// the side file, and the name keeps what it held.
+//   Replacing::earlier_file  the file replaces an earlier one of the name;
+//                            a link, folder or device there is refused at once
+//   Replacing::never         nothing is replaced: a name already taken gets a
+//                            number (numbered_file_name), chosen atomically
+//                            when the file is closed, and so does the side file
+enum class Replacing { earlier_file, never };
+inline constexpr std::string_view output_side_suffix = ".part";
+void open_output(const std::string& name, int file_number, Replacing replacing = Replacing::earlier_file);
+// Closes the file; an output is put in place first. Returns the name the file
+// has now (for an output in Replacing::never, perhaps a numbered one).
+std::string close_file(int file_number);
+// Closes everything without putting any output in place.
 void close_all_files();
+// The name with "-N" before its extension, N from 2 ("Ab-arti.app", 3:
+// "Ab-arti-3.app"); number 1 is the name itself.
+std::string numbered_file_name(std::string_view name, int number);
 
 // --- other ---
 float seconds_since_midnight();

@@ -14,6 +14,15 @@ struct OpenFile {
     int descriptor = -1;
     bool output = false;
     std::string name;  // as it was opened
+    // An output's folder (open, for the *at calls), its side file and how it
+    // is put in place.
+    int folder = -1;
+    std::string side;
+    Replacing replacing = Replacing::earlier_file;
+    // An input as it was when opened: a change of either means it is being
+    // rewritten under us.
+    long long size = 0;
+    long long modified_ns = 0;
 };
 
 // The running deadline of back-to-back delays.

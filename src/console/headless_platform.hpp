@@ -47,6 +47,7 @@ public:
     void beep(double frequency, double ticks) override { beeps.push_back({frequency, ticks}); }
     int video_mode() override { return mode; }
     void write_stdout(std::string_view text) override { stdout_text += text; }
+    void output_closed(const std::string& path) override { closed_outputs.push_back(path); }
 
     Clock::duration elapsed() const { return elapsed_; }
     // From now on the time of day reads `since_midnight`, and runs on with the virtual clock.
@@ -62,6 +63,7 @@ public:
     std::vector<Clock::duration> waits;  // one entry for every wait_until
     std::vector<Beep> beeps;
     std::string stdout_text;
+    std::vector<std::string> closed_outputs;  // the output files put in place, as the page would be handed them
 
 private:
     struct ScriptedKey {

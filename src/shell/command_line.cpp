@@ -147,8 +147,10 @@ file full screen instead, one after the other.
 
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
 next file; F1 or Tab the file's SAUCE record; Esc leaves.
-The magazine's own keys are in its help pages (F1) and the README.
-Exit status: 0, 1 when a file or the terminal fails, 2 for a bad option.
+The magazine's own keys are in its help pages (F1), in prism(1) and in the
+README.
+Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
+when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
 Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
@@ -163,7 +165,8 @@ F11 or Alt-Enter switches between the window and the full screen; F12 saves
 a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
 Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
 next file; F1 or Tab the file's SAUCE record; Esc leaves.
-Exit status: 0, 1 when a file or the window fails, 2 for a bad option.
+Exit status: 0; 1 when a FILE or the window fails; 2 for a bad option or
+when prism.dat is not found; 130 after Ctrl-C.
 )";
 }
 

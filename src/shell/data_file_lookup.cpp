@@ -1,10 +1,12 @@
 #include "shell/data_file_lookup.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "console/console.hpp"
@@ -36,41 +38,60 @@ std::vector<std::filesystem::path> data_file_candidates() {
 }
 
 namespace {
+
 // What stands in a place under the data file's name when it is no file.
-std::string what_is_there(const std::filesystem::path& place) {
-    using std::filesystem::file_type;
-    std::error_code error;
-    const auto found = std::filesystem::status(place, error).type();
+std::string what_is_there(files::Standing found) {
+    using files::Standing;
     const std::string name = data_file_name;
     switch (found) {
-    case file_type::not_found:
-    case file_type::none: return {};
-    case file_type::directory: return " (" + name + " there is a directory)";
-    case file_type::fifo: return " (" + name + " there is a named pipe)";
-    case file_type::socket: return " (" + name + " there is a socket)";
-    case file_type::block:
-    case file_type::character: return " (" + name + " there is a device)";
+    case Standing::absent: return {};
+    case Standing::folder: return " (" + name + " there is a directory)";
+    case Standing::named_pipe: return " (" + name + " there is a named pipe)";
+    case Standing::socket: return " (" + name + " there is a socket)";
+    case Standing::device: return " (" + name + " there is a device)";
     default: return " (" + name + " there is no plain file)";
     }
 }
+
+std::optional<OpenedDataFile>& held_data_file() {
+    static std::optional<OpenedDataFile> held;
+    return held;
+}
+
 }  // namespace
 
-std::string find_data_file() {
+OpenedDataFile find_data_file() {
     const auto places = data_file_candidates();
-    for (const auto& place : places) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(place, error)) continue;
-        // Found: it has to be readable too, or the failure comes later and
-        // without the file's name.
-        const int descriptor = ::open(place.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            throw ConsoleFailure("cannot read the issue's data file " + place.string() + ": " + std::strerror(errno));
-        ::close(descriptor);
-        return place.string();
+    std::vector<files::Standing> found(places.size(), files::Standing::absent);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // One read-only opening, and what it opened is looked at: no look
+        // first that the file could change after. O_NONBLOCK: a named pipe
+        // is not waited on.
+        files::Descriptor file{::open(places[i].c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        if (!file) {
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            throw ConsoleFailure("cannot read the issue's data file " + places[i].string() + ": " + std::strerror(errno));
+        }
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0)
+            throw ConsoleFailure("cannot read the issue's data file " + places[i].string() + ": " + std::strerror(errno));
+        found[i] = files::standing_of(info);
+        if (S_ISREG(info.st_mode)) return {places[i].string(), std::move(file)};
     }
     std::string message = std::string("cannot find the issue's data file ") + data_file_name + "; looked in:";
-    for (const auto& place : places) message += "\n  " + place.parent_path().string() + what_is_there(place);
+    for (std::size_t i = 0; i < places.size(); ++i) message += "\n  " + places[i].parent_path().string() + what_is_there(found[i]);
     throw DataFileMissing(message);
+}
+
+void open_data_file() {
+    if (!held_data_file()) held_data_file() = find_data_file();
+}
+
+OpenedDataFile take_data_file() {
+    open_data_file();
+    OpenedDataFile taken = std::move(*held_data_file());
+    held_data_file().reset();
+    return taken;
 }
 
 }  // namespace prism

@@ -146,7 +146,8 @@ void run_main_menu() {
 }
 
 void run_magazine() {
-    open_binary(find_data_file(), data_file_number);
+    auto data = take_data_file();
+    adopt_binary(data.descriptor.release(), data.path, data_file_number);
     locate(keep, keep, 0);
     shell_state() = start_up_shell_state();
     run_intro(IntroPace::fixed);

@@ -2,9 +2,7 @@
 // streams the program draws, as raw files or generated C++, and shows art or
 // streams in a terminal.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "art/artsource.hpp"
 #include "console/printable_text.hpp"
+#include "console/safe_files.hpp"
 #include "prism_version.hpp"
 
 namespace {
@@ -43,18 +42,14 @@ struct UsageError {
     std::string message;
 };
 
+// Art or a crunched image: a plain file no larger than any art.
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArtError(path, 0, 0, "cannot open the file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = prism::art::read_art_file(path);
+    return {bytes.begin(), bytes.end()};
 }
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw ArtError(path, 0, 0, "cannot write the file");
-}
+// The output appears whole or not at all, and only over a plain file.
+void write_bytes(const std::string& path, const std::string& bytes) { prism::files::write_replacing(path, bytes); }
 
 // A crunched image is told from .bin art by its exact header: 80, 25 and a
 // stream length that accounts for the rest of the file.
@@ -216,9 +211,18 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// What was printed has to have reached standard output: a full disk or a
+// closed pipe is a failure too.
+int flushed(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "prism-crunch: cannot write to standard output\n";
+    return exit_fault;
+}
+
 int main(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        return flushed(run(argc, argv));
     } catch (const UsageError& e) {
         std::cerr << "prism-crunch: " << prism::printable_message(e.message) << "\n" << usage;
         return exit_usage;

@@ -3,11 +3,10 @@
 #include "mkdat/issue_builder.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
+#include "console/safe_files.hpp"
 #include "mkdat/art_block.hpp"
 #include "mkdat/empty_block.hpp"
 #include "mkdat/issue_layout.hpp"
@@ -17,6 +16,10 @@
 namespace prism::mkdat {
 
 namespace {
+
+// A text of the issue is a few thousand lines at most; anything far larger
+// is no text of ours (or no file at all).
+constexpr std::uintmax_t content_file_limit = std::uintmax_t{16} << 20;
 
 std::optional<std::filesystem::path> find_content(const std::filesystem::path& content, const Block& block) {
     const auto path = content / content_path(block);
@@ -35,9 +38,12 @@ std::string expected_file(const std::filesystem::path& content, const Block& blo
 
 LaidOut lay_out(const std::filesystem::path& file, const Block& block) {
     if (block.is_art()) return lay_out_art(file, block.length);
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) return {{}, {{file.string(), 0, 0, "cannot read the file"}}, {}};
+    std::string text;
+    try {
+        text = files::read_plain_file(file, content_file_limit);
+    } catch (const files::InputRefused& refused) {
+        return {{}, {{file.string(), 0, 0, refused.what()}}, {}};
+    }
     return lay_out_text(text, file.string(), block.record_width(), block.length);
 }
 
@@ -86,24 +92,7 @@ BuildResult build_issue(const BuildOptions& options) {
 }
 
 void write_issue_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    auto part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            throw std::runtime_error("cannot write " + part.string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(part, path, error);
-    if (error) {
-        std::filesystem::remove(part, error);
-        throw std::runtime_error("cannot put " + path.string() + " in place");
-    }
+    files::write_replacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace prism::mkdat

@@ -31,8 +31,9 @@ struct BuildResult {
 // Reads every content file; the same content always gives the same bytes.
 BuildResult build_issue(const BuildOptions& options);
 
-// Writes the file through a temporary beside it, so a reader never finds a
-// half-written prism.dat. Throws std::runtime_error when it cannot.
+// Writes the file through a new file beside it, so a reader never finds a
+// half-written prism.dat; only a plain file (or nothing) at `path` is
+// replaced. Throws std::runtime_error when it cannot.
 void write_issue_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace prism::mkdat

@@ -1,15 +1,14 @@
 // prism-mkdat: builds the issue's prism.dat from the content folder, or
 // checks a built one against the program's tables.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mkdat/issue_builder.hpp"
 #include "console/printable_text.hpp"
+#include "console/safe_files.hpp"
 #include "mkdat/issue_check.hpp"
 #include "prism_version.hpp"
 #include "reading/data_file.hpp"
@@ -59,13 +58,20 @@ int build(const BuildOptions& options, const std::string& output) {
     return 0;
 }
 
+// A data file far larger than the issue's is none of ours.
+constexpr std::uintmax_t checked_file_limit = std::uintmax_t{64} << 20;
+
 int check(const std::string& file, bool strict) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "prism-mkdat: cannot open " << prism::printable_message(file) << "\n";
+    std::string read;
+    try {
+        read = prism::files::read_plain_file(file, checked_file_limit);
+    } catch (const prism::files::InputRefused& refused) {
+        const std::string message = refused.opening_failure().empty() ? file + ": " + refused.what()
+                                                                       : "cannot open " + file + ": " + refused.opening_failure();
+        std::cerr << "prism-mkdat: " << prism::printable_message(message) << "\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
     int failing = 0;
     for (const auto& [block, state] : check_issue(bytes)) {
         const bool fails = is_broken(state) || (strict && state != BlockState::present);
@@ -75,6 +81,11 @@ int check(const std::string& file, bool strict) {
     std::printf("%s: %zu bytes (the magazine reads %d)", file.c_str(), bytes.size(), prism::data_file_minimum_size);
     if (failing > 0) std::printf("; %d %s", failing, failing == 1 ? "block fails" : "blocks fail");
     std::printf("\n");
+    // The report has to have reached standard output.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "prism-mkdat: cannot write to standard output\n";
+        return 1;
+    }
     return failing > 0 ? 1 : 0;
 }
 

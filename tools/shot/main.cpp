@@ -13,6 +13,7 @@
 #include "console/printable_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
+#include "shell/failure_report.hpp"
 #include "shot/shot.hpp"
 
 namespace {
@@ -34,6 +35,8 @@ the script, and writes the screen it is left on.
 The PNG is 640x400: the window's 8x16 font and the palette of the moment.
   prism-shot --keys "Space Down Down Down Enter" -o menu.png
   prism-shot piece.ans --keys "PgDn" -o piece.png
+Exit status: 0; 1 when FILE, the script's run or OUT fails; 2 for a bad
+option or key name, or when prism.dat is not found.
 )";
 
 constexpr int usage_status = 2;
@@ -118,8 +121,10 @@ int main(int argc, char** argv) {
         std::cerr << "prism-shot: " << prism::printable_message(failure.message) << "\n";
         if (failure.status == usage_status) std::cerr << "Try 'prism-shot --help' for the options.\n";
         return failure.status;
-    } catch (const std::exception& e) {
-        std::cerr << "prism-shot: " << prism::printable_message(e.what()) << "\n";
-        return 1;
+    } catch (...) {
+        // The same statuses as prism's: a missing prism.dat is 2.
+        const auto report = prism::report_current_failure();
+        std::cerr << "prism-shot: " << prism::printable_message(report.text) << "\n";
+        return report.status;
     }
 }
