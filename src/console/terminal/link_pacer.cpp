@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 
 namespace prism::terminal {
 

@@ -29,7 +29,7 @@
 #include "console/console.hpp"
 #include "console/delay.hpp"
 #include "console/keys.hpp"
-#include "console/standard_palette.hpp"
+#include "console/vga/vga.hpp"
 #include "screen/palette.hpp"
 #include "console/terminal/link_pacer.hpp"
 #include "console/terminal/palette_query.hpp"
