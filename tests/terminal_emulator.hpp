@@ -43,6 +43,13 @@ public:
         for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(1 + i), 7, 7};
     }
     ~Emulator() { vterm_free(vt_); }
+
+    // Shows colours as an ANSI-BBS terminal in iCE mode does: bold is a
+    // bright foreground, blink a bright background.
+    void show_bbs_colours() {
+        bbs_colours = true;
+        vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
+    }
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
@@ -88,6 +95,7 @@ public:
     }
 
     std::array<terminal::Rgb, 16> palette{};
+    bool bbs_colours = false;
     int palette_writes = 0;
     bool cursor_visible = true;
     bool alternate_screen = false;
@@ -212,6 +220,7 @@ inline CellLook seen_look(terminal::ColourMode mode, const Emulator& emulator, i
     const auto cell = emulator.cell(row, column);
     CellLook look;
     look.background = seen_colour(mode, emulator, cell.bg);
+    if (emulator.bbs_colours && cell.attrs.blink && look.background < 8) look.background += 8;
     const auto foreground = seen_colour(mode, emulator, cell.fg);
     const char32_t glyph = cell.chars[0];
     if (glyph == 0 || glyph == U' ' || foreground == look.background) return look;

@@ -28,9 +28,11 @@ using testing::first_difference;
 // A writer and the emulator it draws on, started as the session starts a
 // real terminal (alternate screen, no auto-wrap).
 struct Display {
-    Display(ColourMode colours, GlyphEncoding glyphs, TerminalSize terminal_size)
-        : mode(colours), encoding(glyphs), size(terminal_size), writer(colours, glyphs),
-          emulator(terminal_size, glyphs == GlyphEncoding::cp437) {
+    Display(ColourMode colours, GlyphEncoding glyphs, TerminalSize terminal_size,
+            terminal::SgrStyle style = terminal::SgrStyle::standard)
+        : mode(colours), encoding(glyphs), size(terminal_size), writer(colours, glyphs, style),
+          emulator(terminal_size, glyphs != GlyphEncoding::utf8) {
+        if (style == terminal::SgrStyle::ansi_bbs) emulator.show_bbs_colours();
         emulator.feed(TerminalSession::start_sequence);
     }
     // Presents and feeds the emulator; returns the bytes written.
@@ -95,27 +97,60 @@ struct RoundTrip {
     ColourMode mode;
     GlyphEncoding encoding;
     TerminalSize size;
+    terminal::SgrStyle style = terminal::SgrStyle::standard;
 };
 
+const char* encoding_name(GlyphEncoding encoding) {
+    switch (encoding) {
+    case GlyphEncoding::utf8: return "UTF-8";
+    case GlyphEncoding::cp437: return "CP437";
+    case GlyphEncoding::cp437_raw: return "raw CP437";
+    }
+    return "?";
+}
+
 void PrintTo(const RoundTrip& p, std::ostream* out) {
-    *out << terminal::name_of(p.mode) << " colour, " << (p.encoding == GlyphEncoding::utf8 ? "UTF-8" : "CP437") << ", "
-         << p.size.columns << "x" << p.size.rows;
+    *out << terminal::name_of(p.mode) << " colour, " << encoding_name(p.encoding) << ", " << p.size.columns << "x"
+         << p.size.rows << (p.style == terminal::SgrStyle::ansi_bbs ? ", ANSI-BBS" : "");
 }
 
 std::string name_of(const ::testing::TestParamInfo<RoundTrip>& info) {
     const auto& p = info.param;
-    std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : "_cp437_") +
-                       std::to_string(p.size.columns) + "x" + std::to_string(p.size.rows);
+    std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : p.encoding == GlyphEncoding::cp437 ? "_cp437_" : "_cp437raw_") +
+                       std::to_string(p.size.columns) + "x" + std::to_string(p.size.rows) +
+                       (p.style == terminal::SgrStyle::ansi_bbs ? "_bbs" : "");
     std::erase(name, '-');
     return name;
+}
+
+// The SGR parameters in `bytes` that an ANSI-BBS terminal does not know
+// (it knows 0, 1, 5, 30-37 and 40-47), as text; "" when there are none.
+std::string unknown_to_bbs(std::string_view bytes) {
+    std::string unknown;
+    for (auto start = bytes.find("\x1b["); start != std::string_view::npos; start = bytes.find("\x1b[", start + 1)) {
+        auto end = start + 2;
+        while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+        if (end >= bytes.size() || bytes[end] != 'm') continue;
+        std::string_view parameters = bytes.substr(start + 2, end - start - 2);
+        while (!parameters.empty() || bytes[end - 1] == ';') {
+            const auto semicolon = parameters.find(';');
+            const auto part = parameters.substr(0, semicolon);
+            const int code = part.empty() ? 0 : std::stoi(std::string(part));
+            if (!(code == 0 || code == 1 || code == 5 || (code >= 30 && code <= 37) || (code >= 40 && code <= 47)))
+                unknown += std::string(part) + " ";
+            if (semicolon == std::string_view::npos) break;
+            parameters.remove_prefix(semicolon + 1);
+        }
+    }
+    return unknown;
 }
 
 class TerminalOutputRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
-    const auto [mode, encoding, size] = GetParam();
+    const auto [mode, encoding, size, style] = GetParam();
     std::mt19937 random(20240 + static_cast<unsigned>(mode) * 7 + static_cast<unsigned>(encoding));
-    Display display(mode, encoding, size);
+    Display display(mode, encoding, size, style);
     Model model = busy_screen(random);
     bool blink_visible = true;
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -160,7 +195,10 @@ TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
             if (pick(0, 9) == 0) model.cells = busy_screen(random).cells;
             break;
         }
-        display.present(model, blink_visible);
+        const auto written = display.present(model, blink_visible);
+        if (style == terminal::SgrStyle::ansi_bbs) {
+            ASSERT_EQ(unknown_to_bbs(written), "") << "frame " << frame;
+        }
         ASSERT_EQ(display.difference(model, blink_visible), "") << "frame " << frame;
         ASSERT_EQ(display.emulator.cursor_visible, model.cursor_visible) << "frame " << frame;
         if (model.cursor_visible) {
@@ -181,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{ColourMode::ansi16, GlyphEncoding::cp437, {80, 25}},
                       RoundTrip{ColourMode::palette, GlyphEncoding::cp437, {80, 25}},
                       RoundTrip{ColourMode::truecolor, GlyphEncoding::utf8, {132, 43}},
-                      RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {81, 26}}),
+                      RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {81, 26}},
+                      RoundTrip{ColourMode::ansi16, GlyphEncoding::cp437_raw, {80, 25}, terminal::SgrStyle::ansi_bbs}),
     name_of);
 
 class TerminalOutputTest : public ::testing::Test {
