@@ -15,7 +15,18 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000 };
+enum OptionCode : int {
+    help = 'h',
+    version = 'V',
+    colours = 'c',
+    fullscreen = 'f',
+    scale = 's',
+    cp437 = 1000,
+    door,
+    telnet,
+    forms,
+    idle_minutes,
+};
 
 constexpr option terminal_options[] = {
     {"help", no_argument, nullptr, help},
@@ -23,6 +34,10 @@ constexpr option terminal_options[] = {
     {"colours", required_argument, nullptr, colours},
     {"colors", required_argument, nullptr, colours},
     {"cp437", no_argument, nullptr, cp437},
+    {"door", required_argument, nullptr, door},
+    {"telnet", no_argument, nullptr, telnet},
+    {"forms", required_argument, nullptr, forms},
+    {"idle-minutes", required_argument, nullptr, idle_minutes},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* terminal_short_options = ":hVc:";
@@ -53,13 +68,23 @@ ColourChoice colour_choice(std::string_view name) {
     throw CommandLineError("--colours takes palette, truecolor, 256 or 16, not '" + std::string(name) + "'");
 }
 
-int scale_of(std::string_view text) {
+int whole_number(std::string_view option, std::string_view text, int highest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > largest_scale)
-        throw CommandLineError("--scale takes a whole number from 1 to " + std::to_string(largest_scale) + ", not '" +
-                               std::string(text) + "'");
+    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > highest)
+        throw CommandLineError(std::string(option) + " takes a whole number from 1 to " + std::to_string(highest) +
+                               ", not '" + std::string(text) + "'");
     return value;
+}
+
+// The options that only make sense together, or not at all.
+void check_combinations(const CommandLine& line) {
+    const bool caller = !line.door_file.empty() || line.telnet;
+    if (!line.door_file.empty() && line.telnet) throw CommandLineError("--door and --telnet cannot be used together");
+    if (caller && !line.files.empty()) throw CommandLineError("--door and --telnet show the magazine, not FILEs");
+    if (line.idle_minutes && !caller) throw CommandLineError("--idle-minutes is for a caller: use it with --door or --telnet");
+    if (caller && (line.colours || line.cp437))
+        throw CommandLineError("--colours and --cp437 are for a terminal of one's own: a caller's terminal decides them");
 }
 
 // The option as the user wrote it, for messages: getopt leaves it just
@@ -116,7 +141,17 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case colours: line.colours = colour_choice(optarg); break;
         case cp437: line.cp437 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = scale_of(optarg); break;
+        case scale: line.scale = whole_number("--scale", optarg, largest_scale); break;
+        case door:
+            if (*optarg == '\0') throw CommandLineError("--door needs the drop file's name");
+            line.door_file = optarg;
+            break;
+        case telnet: line.telnet = true; break;
+        case forms:
+            if (*optarg == '\0') throw CommandLineError("--forms needs a folder");
+            line.forms_folder = optarg;
+            break;
+        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", optarg, most_idle_minutes); break;
         case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
         default: {
             const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
@@ -128,6 +163,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         }
     }
     for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    check_combinations(line);
     return line;
 }
 
@@ -142,6 +178,16 @@ file full screen instead, one after the other.
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --door FILE     run as a BBS door: the caller is on standard input and
+                      output, FILE is the board's DOOR32.SYS or DOOR.SYS
+      --telnet        serve one telnet caller on standard input and output,
+                      as inetd or a systemd socket unit hands them over
+      --forms DIR     write the application forms in DIR; with --door or
+                      --telnet a caller's file never replaces another's
+                      (without it: a door's node folder, nodeN, or telnet's
+                      current folder)
+      --idle-minutes N  with --door or --telnet: drop a caller after N
+                      minutes without a key (telnet: 15 unless given)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
@@ -149,8 +195,9 @@ Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
 next file; F1 or Tab the file's SAUCE record; Esc leaves.
 The magazine's own keys are in its help pages (F1), in prism(1) and in the
 README.
-Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
-when prism.dat is not found; 130 after Ctrl-C.
+Exit status: 0, also when a caller hangs up, is idle too long or runs out
+of time; 1 when a FILE, the terminal or the drop file fails; 2 for a bad
+option or when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
 Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin

@@ -22,7 +22,15 @@ struct CommandLine {
     bool fullscreen = false;
     int scale = 0;                         // 0: the window picks one
     std::vector<std::string> files;        // art to show instead of the magazine
+    // A caller on standard input and output instead of a terminal: a BBS
+    // door with its drop file, or a telnet connection.
+    std::string door_file;
+    bool telnet = false;
+    std::string forms_folder;              // where the forms go; empty: the usual place
+    std::optional<int> idle_minutes;       // a caller with no key for this long is dropped
 };
+
+inline constexpr int most_idle_minutes = 24 * 60;
 
 // A command line that makes no sense; what() says why, for stderr. Exit 2.
 class CommandLineError : public std::runtime_error {

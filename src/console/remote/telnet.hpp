@@ -45,6 +45,10 @@ public:
     const std::string& terminal_type() const { return terminal_type_; }
     // True once after NAWS changed the size.
     bool take_resized();
+    // The caller has answered our DO for `option` (WILL or WONT), or
+    // brought it up by itself: nothing more to wait for.
+    bool settled(unsigned char option) const { return !theirs_asked_[option]; }
+    bool theirs_on(unsigned char option) const { return theirs_on_[option]; }
 
 private:
     enum class State { data, iac, option, subnegotiation, subnegotiation_iac };

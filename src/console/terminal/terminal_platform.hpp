@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/bios_keys.hpp"
+#include "console/console.hpp"
 #include "console/platform.hpp"
 #include "console/terminal/terminal_colour.hpp"
 #include "console/terminal/terminal_output.hpp"
@@ -23,6 +25,31 @@ namespace prism {
 // unlike the magazine's own end, leaves no screen behind.
 struct TerminalInterrupted {
     int status = bios::interrupted_status;
+};
+
+// The other end has gone: the input ended or a write failed. On a caller's
+// connection that is a hang-up, an ordinary end.
+class TerminalGone : public ConsoleFailure {
+public:
+    using ConsoleFailure::ConsoleFailure;
+};
+
+// A limit of the setup ran out: no key for the idle time, or the time the
+// caller was given is up. The program says goodbye and ends.
+struct LineLimitReached {
+    enum class Limit { idle, time_up } limit;
+};
+
+// What sits between the backend and a line that is no terminal (a telnet
+// connection): every byte read goes through decode() before the tokenizer,
+// every byte written through encode(), and what the line's own protocol has
+// to answer (take_replies) is sent as it is.
+class LineCodec {
+public:
+    virtual ~LineCodec() = default;
+    virtual std::string decode(std::string_view bytes) = 0;
+    virtual std::string encode(std::string_view bytes) = 0;
+    virtual std::string take_replies() = 0;
 };
 
 struct TerminalSetup {
@@ -42,6 +69,16 @@ struct TerminalSetup {
     std::function<Clock::time_point()> clock;  // when empty, the steady clock
     std::chrono::milliseconds palette_timeout{100};
     int stdout_fd = 1;  // where write_stdout's text goes, after the terminal is restored
+
+    // A caller's line rather than a terminal of one's own:
+    std::shared_ptr<LineCodec> line_codec;  // none: bytes go as they are
+    terminal::SgrStyle sgr_style = terminal::SgrStyle::standard;
+    // false: no status request after a frame, for a terminal that would not
+    // answer one (the pacer then goes by the output queue).
+    bool frame_answers = true;
+    std::optional<double> link_bytes_per_second;  // the pacer's first guess
+    std::optional<Clock::duration> idle_limit;     // no key for this long: LineLimitReached::idle
+    std::optional<Clock::time_point> end_by;       // on the setup's clock: LineLimitReached::time_up
 };
 
 class TerminalPlatform : public Platform {
