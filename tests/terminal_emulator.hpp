@@ -260,4 +260,26 @@ inline std::string first_difference(terminal::ColourMode mode, terminal::GlyphEn
     return {};
 }
 
+// The SGR parameters in `bytes` that an ANSI-BBS terminal does not know
+// (it knows 0, 1, 5, 30-37 and 40-47), as text; "" when there are none.
+inline std::string unknown_to_bbs(std::string_view bytes) {
+    std::string unknown;
+    for (auto start = bytes.find("\x1b["); start != std::string_view::npos; start = bytes.find("\x1b[", start + 1)) {
+        auto end = start + 2;
+        while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+        if (end >= bytes.size() || bytes[end] != 'm') continue;
+        std::string_view parameters = bytes.substr(start + 2, end - start - 2);
+        for (;;) {  // an empty parameter is 0
+            const auto semicolon = parameters.find(';');
+            const auto part = parameters.substr(0, semicolon);
+            const int code = part.empty() ? 0 : std::stoi(std::string(part));
+            if (!(code == 0 || code == 1 || code == 5 || (code >= 30 && code <= 37) || (code >= 40 && code <= 47)))
+                unknown += std::string(part) + " ";
+            if (semicolon == std::string_view::npos) break;
+            parameters.remove_prefix(semicolon + 1);
+        }
+    }
+    return unknown;
+}
+
 }  // namespace prism::testing

@@ -293,6 +293,7 @@ void TerminalPlatform::State::take_answers() {
 // Output's part of every wait: go on writing, and once the terminal has
 // taken the last frame, send the newest model if it has not seen it.
 void TerminalPlatform::State::service(bool paced) {
+    check_limits();
     write_some();
     if (model_unsent && last_model && link_free()) send(*last_model, paced);
 }
@@ -444,6 +445,10 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     s.session = std::make_unique<TerminalSession>(s.setup.input_fd, s.setup.output_fd, s.setup.handle_signals);
     s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
                                            s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
+    // What the line's codec already holds (typed while the line was set up).
+    if (s.setup.line_codec) {
+        if (const auto early = s.decoded({}); !early.empty()) s.reader->push(early, s.now());
+    }
 
     // A locale that does not say UTF-8 may just be a bare one (su, cron, a
     // container reached by ssh): the terminal itself is asked.
