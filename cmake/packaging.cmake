@@ -102,7 +102,7 @@ endforeach()
 
 # --- the desktop entry, its icon, the MIME types it opens ---
 if(TARGET prism-window)
-  # The icon is the prism of the theme chooser (rows 12-23, columns 33-56:
+  # The icon is the crystal of the theme chooser (rows 4-15, columns 56-79:
   # 192x192 pixels), cut from the art as the viewer shows it and scaled to
   # the usual sizes by prism-icon (tools/icon).
   set(icon_art ${PROJECT_SOURCE_DIR}/art/ThemeChooser.scr)
@@ -112,7 +112,7 @@ if(TARGET prism-window)
     add_custom_command(
       OUTPUT ${icon}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged_dir}/icons/${size}x${size}
-      COMMAND prism-icon ${icon_art} 12 33 12 24 ${size} ${icon}
+      COMMAND prism-icon ${icon_art} 4 56 12 24 ${size} ${icon}
       DEPENDS prism-icon ${icon_art}
       COMMENT "Drawing the ${size}x${size} icon"
       VERBATIM)

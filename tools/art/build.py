@@ -9,9 +9,9 @@ Each picture is a module in pictures/ with ROWS, COMMENT (and NAME for the
 long art) and a build() that returns a Canvas; lib/ holds what they share
 (cells, canvas, ramps, masks, block letters, paint, menus, the writer).
 The long art (the intro scroller and the gallery pieces) goes to content/.
-A main screen goes to art/ as 79 columns from row 1, every cell written, so
-nothing an overlay drew can stay behind when the screen is drawn again; a
-main screen with GREETZ also gives the greetings corner cut from the same
+A screen (the main screens, the theme chooser) goes to art/ as 79 columns
+from row 1, every cell written, so nothing an overlay drew can stay behind
+when the screen is drawn again; a main screen with GREETZ also gives the greetings corner cut from the same
 canvas, with the hidden entry lit where the program's menu puts it.
 
 --check builds every picture (or the named ones) into a temporary folder
@@ -40,10 +40,12 @@ SCREEN_WIDTH = 79
 PICTURES = {"intro": "content/intro.scr"}
 PICTURES.update(("piece%02d" % n, "content/gallery/piece%02d.scr" % n) for n in range(1, 11))
 PICTURES.update(("mainscreen%d" % n, "art/MainScreen%d.scr" % n) for n in range(5))
+PICTURES["themechooser"] = "art/ThemeChooser.scr"
 
 
 def is_screen(name):
-    return name.startswith("mainscreen")
+    """A screen of art/: drawn from row 1, 79 columns, every cell written."""
+    return PICTURES[name].startswith("art/")
 
 
 def build_one(name, root):

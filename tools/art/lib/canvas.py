@@ -7,7 +7,7 @@ when odd, so a pixel is one column wide and half a row tall (square on a VGA
 screen).  Colours are the 16 text-mode colours; backgrounds 0..7.
 """
 
-from lib.cells import BLACK, BOT, DGREY, FULL, GREY, LCYAN, TOP, W, WHITE, dark
+from lib.cells import BOT, DGREY, FULL, GREY, LCYAN, TOP, W, WHITE, dark
 from lib.masks import poly_mask
 
 

@@ -212,3 +212,19 @@ def bbox(mask):
     ys = [p[1] for p in mask]
     return min(xs), min(ys), max(xs), max(ys)
 
+
+
+def spell(word, font, x0, y0, gap):
+    """Set word in font (a letter -> rows of glyphs, ' ' and '.' empty):
+    {(x, y): (glyph, row of the letter)} for every set cell or pixel, and
+    the x just past the last letter."""
+    out = {}
+    x = x0
+    for ch in word:
+        rows = font[ch]
+        for j, row in enumerate(rows):
+            for i, k in enumerate(row):
+                if k not in " .":
+                    out[(x + i, y0 + j)] = (k, j)
+        x += max(len(r) for r in rows) + gap
+    return out, x - gap

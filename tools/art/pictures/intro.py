@@ -1,9 +1,10 @@
 """The intro scroller, by Ravenwood.
 
-Scrolls up from the bottom at start-up: the PRISM logo and the issue's name,
-a star whose beam a glass prism splits into the spectrum, a night sky with a
-crescent moon giving way in banded colour to a dawn over mountains and a
-lake that mirrors them, the credits on plates strung between two twisting
+Scrolls up from the bottom at start-up: the PRISM logo in Ravenwood's serif
+capitals and the issue's name, a star straight overhead whose beam a cut
+crystal splits into a fan of the spectrum falling down through the night
+past a crescent moon, the dawn taking its colours up in bands over
+mountains and a lake that mirrors them, the credits on plates strung between two twisting
 ribbons of the spectrum, and a quiet last screen (the last 24 rows stay up
 when the scroll stops).
 
@@ -17,7 +18,8 @@ from lib.canvas import Canvas
 from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREEN, GREY, LBLUE, LCYAN, LGREEN,
                        LMAGENTA, LRED, MAGENTA, RED, W, WHITE, YELLOW, dark)
 from lib.masks import bbox, logo, poly_mask, shift, word_mask
-from lib.ramps import Ramp, clamp, smooth
+from lib.ramps import Ramp, smooth
+from pictures import ravenwood as rw
 
 ROWS = 315
 NAME = "intro"
@@ -35,8 +37,9 @@ METAL = Ramp([("▓", 8, 0), ("█", 8, 0), ("░", 7, 0), ("▒", 7, 0), ("▓"
 
 
 def big_logo(cv, top_row):
-    sx, sy = 1.1, 1.45
-    m, w = word_mask("PRISM", 0, 0, gap=3, sx=sx, sy=sy)
+    # Ravenwood's own serif capitals, drawn twice their height
+    sx, sy = 1.4, 2.0
+    m, w = word_mask("PRISM", 0, 0, gap=3, sx=sx, sy=sy, font=rw.LOGO)
     m = shift(m, (W - w) // 2 - 1, top_row * 2)
     x0, y0, x1, y1 = bbox(m)
     hgt = y1 - y0 + 1
@@ -104,11 +107,14 @@ def bright_star(cv, x, y, c=WHITE, arm=LCYAN):
     cv.set(x, y + 1, "│", arm, cv.bg[y + 1][x])
 
 
-# ---------------------------------------------------------------- the prism
-APEX = (30, 2 * 66)          # pixel coordinates
-BASE_L = (2, 2 * 92)
-BASE_R = (58, 2 * 92)
-SOURCE = (7, 2 * 35 + 1)     # the star the beam comes from
+# ---------------------------------------------------------------- the crystal
+# A star straight overhead drops its beam into the top point of a cut
+# crystal; the spectrum falls out of its lower point and fans downward
+# through the night, its colours darkening as they go, until the dawn
+# below takes them up in bands.
+SOURCE = (40, 2 * 36 + 1)    # the star, in pixels
+CRYSTAL = (40, 2 * 45, 2 * 53, 2 * 63, 11)   # centre column, top, girdle, point (pixels), half width
+FAN = math.radians(9)       # how far each edge of the fan leans from the vertical
 
 
 def lerp2(p, q, t):
@@ -116,7 +122,8 @@ def lerp2(p, q, t):
 
 
 def light_source(cv):
-    """The star that sends the beam: a white core in rings of shade."""
+    """The star that sends the beam: a white core in rings of shade, its
+    long points level and upright."""
     sx, sy = SOURCE
     cy = sy / 2.0
     rings = [(1.2, ("█", WHITE, 0)), (2.2, ("▓", WHITE, 7)), (3.3, ("▒", GREY, 0)),
@@ -128,105 +135,88 @@ def light_source(cv):
                 if d <= r:
                     cv.cell(x, y, look)
                     break
-    # long thin points, fading out
-    for k in range(6, 13):
-        g = "─" if k < 10 else "·"
-        c = GREY if k < 9 else DGREY
+    for k in range(6, 16):
+        g = "─" if k < 12 else "·"
+        c = GREY if k < 10 else DGREY
         for x in (sx - k, sx + k):
             cv.set(x, int(cy), g, c, 0)
     for k in range(5, 8):
         cv.set(sx, int(cy) - k, "│" if k < 7 else "·", GREY if k < 6 else DGREY, 0)
 
 
-def beam_and_prism(cv):
-    entry = lerp2(APEX, BASE_L, 0.42)         # where the white beam hits
-    exitp = lerp2(APEX, BASE_R, 0.50)         # where the colours leave
-    start = SOURCE
-    # the white beam: a bright core with a soft glow either side
-    dx, dy = entry[0] - start[0], entry[1] - start[1]
-    ln = math.hypot(dx, dy)
-    nx, ny = -dy / ln, dx / ln
-    for py in range(int(start[1]) + 8, int(entry[1]) + 6):
-        for px in range(0, int(entry[0]) + 4):
-            rx, ry = px + 0.5 - start[0], py + 0.5 - start[1]
-            along = (rx * dx + ry * dy) / ln
-            if along < 0 or along > ln:
-                continue
-            d = abs(rx * nx + ry * ny)
-            if d < 1.1:
-                cv.setpx(px, py, WHITE)
-            elif d < 2.1:
-                cv.setpx(px, py, GREY if cv.getpx(px, py) in (0, None) else WHITE)
-    # the glass: light by the face the beam strikes, dark at the base, in
-    # straight bands
-    tri = poly_mask([APEX, BASE_R, BASE_L])
+def crystal_faces():
+    """The crystal's four faces as pixel masks with the light each takes:
+    the upper left catches the beam, the lower right is in its own shade."""
+    cx, top, girdle, point, half = CRYSTAL
+    tl = poly_mask([(cx, top), (cx, girdle), (cx - half, girdle)])
+    tr = poly_mask([(cx, top), (cx + half + 1, girdle), (cx, girdle)])
+    bl = poly_mask([(cx - half, girdle), (cx, girdle), (cx, point)])
+    br = poly_mask([(cx, girdle), (cx + half + 1, girdle), (cx, point)])
+    return [(tl, 0.95), (tr, 0.7), (bl, 0.5), (br, 0.25)]
 
-    def glass(px, py):
-        t = (py - APEX[1]) / (BASE_L[1] - APEX[1])
-        u = (px - BASE_L[0]) / (BASE_R[0] - BASE_L[0])
-        return clamp(0.85 - t * 0.55 - u * 0.25)
-    glass_ramp = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0),
-                       (" ", 0, 1), ("░", 3, 1), ("▒", 3, 1), ("▓", 3, 1),
-                       ("░", 11, 3)])
-    cv.mask_shade(tri, glass, glass_ramp, dither=False)
-    # the light inside: a pale wedge from entry to exit, spreading a little
-    ex, ey = exitp[0] - entry[0], exitp[1] - entry[1]
-    L = math.hypot(ex, ey)
-    for (px, py) in tri:
-        a = (px + 0.5 - entry[0], py + 0.5 - entry[1])
-        along = (a[0] * ex + a[1] * ey) / L
-        if 0 < along < L:
-            off = (a[0] * -ey + a[1] * ex) / L
-            wdt = 1.2 + along / L * 2.6
-            if abs(off) < wdt:
-                y = py >> 1
-                if cv.ch[y][px] in "░▒▓ ":
-                    cv.set(px, y, "▒" if abs(off) < wdt * 0.5 else "░", WHITE,
-                           cv.bg[y][px])
-    # edges: a bright rim on the two upper faces, a dim base
-    for (p, q, c) in ((APEX, BASE_L, WHITE), (APEX, BASE_R, LCYAN), (BASE_L, BASE_R, CYAN)):
+
+def beam_and_crystal(cv):
+    """The white beam straight down into the crystal, the crystal cut in
+    four flat faces with lit rims, and the beam's path through it."""
+    cx, top, girdle, point, half = CRYSTAL
+    sx, sy = SOURCE
+    for py in range(sy + 8, top):
+        cv.setpx(cx, py, WHITE)
+        for side in (cx - 1, cx + 1):
+            if cv.getpx(side, py) in (0, None):
+                cv.setpx(side, py, DGREY if py < sy + 14 else GREY)
+    glass = Ramp([(" ", 0, 1), ("░", 3, 1), ("▒", 3, 1), ("▓", 3, 1), ("█", 3, 0),
+                  ("░", 11, 3), ("▒", 11, 3), ("▓", 11, 3), ("░", 15, 3)])
+    faces = crystal_faces()
+    whole = set()
+    for mask, v in faces:
+        cv.mask_shade(mask, lambda px, py, v=v: v, glass, dither=False)
+        whole |= mask
+    # the beam goes on through the glass, whiter where it enters
+    for py in range(top, point):
+        cv.setpx(cx, py, WHITE if py < girdle else LCYAN)
+    # rims: white on the faces the star lights, cyan under the girdle
+    for (p, q, c) in (((cx, top), (cx - half, girdle), WHITE), ((cx, top), (cx + half, girdle), LCYAN),
+                      ((cx - half, girdle), (cx, point), CYAN), ((cx + half, girdle), (cx, point), BLUE)):
         n = int(max(abs(q[0] - p[0]), abs(q[1] - p[1])) * 2)
         for i in range(n + 1):
             x, y = lerp2(p, q, i / n)
-            cv.setpx(int(x), int(y), c)
-    cv.setpx(APEX[0], APEX[1] - 1, WHITE)
-    bright_star(cv, APEX[0], APEX[1] // 2 - 2)
-    return exitp, tri
+            cv.setpx(int(round(x)), int(round(y)), c)
+    return whole
 
 
-def fan(cv, exitp, glass):
-    """The spectrum leaves the right face, spreading as it goes: each colour
-    full near the glass, then through ▓ ▒ ░ into its dark half."""
-    ex, ey = exitp
-    a0, a1 = math.radians(6), math.radians(50)     # below the horizontal
+def fan(cv, glass):
+    """The spectrum leaves the crystal's lower point and fans downward:
+    each colour full near the glass, then through ▓ ▒ ░ into its dark half,
+    which runs on down to the dawn."""
+    cx, _, _, point, _ = CRYSTAL
+    ex, ey = cx + 0.5, point - 1.0
     n = len(SPECTRUM)
-
-    def band(px, py):
-        dx, dy = px + 0.5 - ex, py + 0.5 - ey
-        if dx <= 0 or (px, py) in glass:
-            return None
-        ang = math.atan2(dy, dx)
-        if not (a0 <= ang <= a1):
-            return None
-        return min(n - 1, int((ang - a0) / (a1 - a0) * n)), math.hypot(dx, dy)
-
-    FADE = 46.0
+    FADE = 44.0
+    DARKEN = 96.0
     cells = {}
-    for py in range(int(ey) - 8, 2 * 150):
-        for px in range(int(ex) - 2, W):
-            b = band(px, py)
-            if b is None:
+    for py in range(int(ey), 2 * NIGHT_END):
+        for px in range(W):
+            dx, dy = px + 0.5 - ex, py + 0.5 - ey
+            if dy <= 0 or (px, py) in glass:
                 continue
-            k, r = b
+            ang = math.atan2(dx, dy)          # 0 straight down, + to the right
+            if abs(ang) > FAN:
+                continue
+            k = min(n - 1, int((ang + FAN) / (2 * FAN) * n))
+            r = math.hypot(dx, dy)
             hi, lo = SPECTRUM[k]
             cv.setpx(px, py, hi if r < FADE + 9 else lo)
             cells.setdefault((px, py >> 1), []).append((k, r))
     for (x, y), parts in cells.items():
-        if len(parts) == 2 and parts[0][0] == parts[1][0]:
-            k, r = parts[0][0], (parts[0][1] + parts[1][1]) / 2
-            hi, lo = SPECTRUM[k]
-            if FADE <= r < FADE + 9:
-                cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
+        k, r = parts[0][0], sum(p[1] for p in parts) / len(parts)
+        hi, lo = SPECTRUM[k]
+        if r >= DARKEN:
+            # far down the dark halves thin out into the night; a cell on
+            # the line between two colours takes the one on its left
+            cv.set(x, y, "▓▒░"[min(2, int((r - DARKEN) / 12))], lo, BLACK)
+        elif len(parts) == 2 and parts[0][0] == parts[1][0] and FADE <= r < FADE + 9:
+            cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
 
 
 # ---------------------------------------------------------------- the night
@@ -242,7 +232,7 @@ def crescent(cv, cx, cy, r):
 
 
 # ---------------------------------------------------------------- the dawn
-NIGHT_END = 126
+NIGHT_END = 132
 HORIZON = 186
 LAKE_END = 222
 SUN_X = 48
@@ -269,7 +259,7 @@ def band_rows(plan):
     return looks
 
 
-SKY = band_rows([(BLACK, 0), (BLUE, 11), (MAGENTA, 11), (RED, 10), (LRED, 4),
+SKY = band_rows([(BLACK, 0), (BLUE, 5), (MAGENTA, 11), (RED, 10), (LRED, 4),
                  (BROWN, 4), (YELLOW, 2)])
 WATER = band_rows([(BROWN, 2), (RED, 3), (MAGENTA, 6), (BLUE, 16)])
 # one shade darker, for what the water mirrors
@@ -306,8 +296,7 @@ def cloud(cv, cx, row, half, rows, body, lit):
 
 
 CLOUDS = [  # centre column, row, half length, pixel rows, body, lit edge
-    (13, 131, 9, 3, MAGENTA, LMAGENTA), (61, 134, 13, 4, MAGENTA, LMAGENTA),
-    (34, 138, 6, 2, MAGENTA, LMAGENTA),
+    (14, 135, 9, 3, MAGENTA, LMAGENTA), (62, 137, 13, 4, MAGENTA, LMAGENTA),
     (24, 146, 15, 4, RED, LRED), (70, 149, 9, 3, RED, LRED),
     (48, 153, 7, 2, RED, LRED),
     (8, 159, 10, 3, MAGENTA, LRED), (44, 162, 18, 3, MAGENTA, LRED),
@@ -419,22 +408,32 @@ def lake(cv, far, near):
                 top = BLACK if t[0] else DEEPER[water] if f[0] else water
                 bot = BLACK if t[1] else DEEPER[water] if f[1] else water
                 cv.pair(x, y, top, bot)
-    # ripples: short level strokes in the water's own lighter colour
+    # ripples and the sun's path: level strokes of uneven length, laid out
+    # along each row by a golden-ratio walk so that no two rows line up;
+    # in the path they are longer and brighter, widening towards us
     lighter = {BROWN: YELLOW, RED: LRED, MAGENTA: LMAGENTA, BLUE: LBLUE, BLACK: DGREY}
-    for y in range(HORIZON + 1, LAKE_END - 2, 2):
-        for x in range(W):
-            if (x * 3 + y * 7) % 29 < 4 and cv.ch[y][x] == " ":
-                cv.set(x, y, "─", lighter[cv.bg[y][x]], cv.bg[y][x])
-    # the sun's path, widening towards us: glints in alternating rows
-    for y in range(HORIZON, LAKE_END - 2):
+    g = 0.6180339887
+    for y in range(HORIZON + 1, LAKE_END - 2):
         t = (y - HORIZON) / (LAKE_END - HORIZON)
-        wdt = 1.5 + t * 7
-        for x in range(W):
-            d = abs(x + 0.5 - SUN_X - 0.5) / wdt
-            if d < 1 and (x + y) % 2 == 0:
-                cv.set(x, y, "▬" if d < 0.5 else "─",
-                       WHITE if d < 0.25 and t < 0.5 else YELLOW if d < 0.6 else BROWN,
-                       ground(cv, x, y))
+        wdt = 1.5 + t * 8
+        x, k = 0.0, 0
+        while x < W:
+            u = (y * 0.37 + k * g) % 1.0
+            length = 1 + int(u * (2 + 4 * t))
+            gap = 2 + int(((k + 1) * g * 1.7 + y * 0.11) % 1.0 * (5 - 2 * t))
+            for i in range(length):
+                xi = int(x) + i
+                if xi >= W:
+                    break
+                d = abs(xi + 0.5 - SUN_X - 0.5) / wdt
+                if d < 1:
+                    cv.set(xi, y, "▬" if d < 0.45 else "─",
+                           WHITE if d < 0.25 and t < 0.5 else YELLOW if d < 0.6 else BROWN,
+                           ground(cv, xi, y))
+                elif cv.ch[y][xi] == " " and u < 0.3 and y % 2:
+                    cv.set(xi, y, "─", lighter[cv.bg[y][xi]], cv.bg[y][xi])
+            x += length + (gap if abs(x - SUN_X) < wdt + 2 else gap * 3)
+            k += 1
     # the near shore: a black bank, reeds and a moored boat
     for x in range(W):
         h = int(3 + 2 * math.sin(x * 0.13) + math.sin(x * 0.47))
@@ -539,7 +538,7 @@ def greets(cv, y):
 
 
 def small_logo(cv, top_row, sx=0.5, sy=0.5):
-    m, w = word_mask("PRISM", 0, 0, gap=2, sx=sx, sy=sy)
+    m, w = word_mask("PRISM", 0, 0, gap=2, sx=sx, sy=sy, font=rw.LOGO)
     m = shift(m, (W - w) // 2, top_row * 2)
     x0, y0, x1, y1 = bbox(m)
     hgt = y1 - y0 + 1
@@ -552,27 +551,27 @@ def final_screen(cv):
     """The last 24 rows: what stays on screen when the scroll stops."""
     top = ROWS - 24
     starfield(cv, top, top + 10, 12, 0.3, [("·", DGREY), ("·", GREY), ("∙", DGREY)])
-    # a little prism with its spectrum
-    ap = (40, 2 * (top + 2))
-    bl, br = (32, 2 * (top + 8)), (48, 2 * (top + 8))
-    tri = poly_mask([ap, br, bl])
-    cv.mask_shade(tri, lambda x, y: 0.3 + 0.5 * (y - ap[1]) / 12.0 - (x - 40) * 0.03,
-                  Ramp([("░", 3, 1), ("▒", 3, 1), ("▓", 3, 1), ("░", 11, 3)]), dither=False)
-    for i in range(13):
-        cv.setpx(40 - (i * 8) // 12, ap[1] + i, WHITE)
-        cv.setpx(40 + (i * 8) // 12, ap[1] + i, LCYAN)
-    cv.set(40, top + 1, "*", WHITE, 0, True)
-    sy0 = 2 * (top + 5) + 1
-    for x in range(10, 36):
-        cv.setpx(x, sy0 - (36 - x) // 9, WHITE if x > 15 else GREY)
-    for dx in range(0, 27):
-        x = 45 + dx
-        for k, (hi, lo) in enumerate(SPECTRUM):
-            p0 = sy0 - 1 + dx * (0.10 + 0.09 * k)
-            p1 = sy0 - 1 + dx * (0.10 + 0.09 * (k + 1)) + 1
-            for py in range(int(p0), int(p1)):
-                cv.setpx(x, py, hi if dx < 16 else lo)
-    small_logo(cv, top + 11, 0.62, 0.55)
+    # the crystal again, small, the beam above it and the spectrum below
+    cx, girdle = 40, 2 * (top + 5)
+    faces = [(poly_mask([(cx, girdle - 6), (cx, girdle), (cx - 6, girdle)]), ("▓", 11, 3)),
+             (poly_mask([(cx, girdle - 6), (cx + 7, girdle), (cx, girdle)]), ("▒", 11, 3)),
+             (poly_mask([(cx - 6, girdle), (cx, girdle), (cx, girdle + 7)]), ("▒", 3, 1)),
+             (poly_mask([(cx, girdle), (cx + 7, girdle), (cx, girdle + 7)]), ("░", 3, 1))]
+    glass = set()
+    for mask, look in faces:
+        cv.mask_shade(mask, lambda px, py: 0.5, Ramp([look]), dither=False)
+        glass |= mask
+    for py in range(2 * top + 1, girdle - 6):
+        cv.setpx(cx, py, WHITE)
+    cv.set(40, top, "*", WHITE, 0, True)
+    for py in range(girdle + 6, 2 * (top + 11)):
+        spread = (py - girdle - 5) * 0.9
+        for px in range(int(cx - spread), int(cx + spread) + 2):
+            if (px, py) in glass:
+                continue
+            k = min(5, max(0, int((px + 0.5 - cx + spread) / (2 * spread + 1) * 6)))
+            cv.setpx(px, py, SPECTRUM[k][0])
+    small_logo(cv, top + 11, 0.8, 0.9)
     spectrum_bar(cv, top + 17, 28, 52)
     cv.ctext(top + 19, "issue #1 - january 1995", GREY)
     cv.text(34, top + 22, "press any key", GREY)
@@ -592,18 +591,18 @@ def build():
     cv.text(40 - len(s) // 2 + 6, y1 + 6, "#1", WHITE)
     cv.ctext(y1 + 8, "a text-mode art magazine", DGREY)
 
-    # the star, the beam and the prism
+    # the star, the beam and the crystal
     light_source(cv)
-    exitp, glass = beam_and_prism(cv)
-    fan(cv, exitp, glass)
-    starfield(cv, 30, NIGHT_END, 52, 0.45)
-    crescent(cv, 64, 2 * 110, 9.0)
-    for x, y in ((20, 108), (74, 98), (38, 116)):
+    glass = beam_and_crystal(cv)
+    fan(cv, glass)
+    starfield(cv, 31, NIGHT_END, 52, 0.45)
+    crescent(cv, 68, 2 * 108, 9.0)
+    for x, y in ((12, 104), (74, 90), (8, 122)):
         bright_star(cv, x, y, GREY, DGREY)
-    cv.text(3, 100, "light,", DGREY)
-    cv.text(6, 102, "split.", GREY)
-    cv.text(52, 121, "and the day", DGREY)
-    cv.text(55, 123, "comes up in bands.", GREY)
+    cv.text(9, 50, "light,", DGREY)
+    cv.text(12, 52, "split.", GREY)
+    cv.text(52, 74, "and the day", DGREY)
+    cv.text(55, 76, "comes up in bands.", GREY)
 
     dawn(cv)
     # the credits, strung between two ribbons of the spectrum

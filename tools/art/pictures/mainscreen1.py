@@ -64,14 +64,23 @@ def house(pic, x0, x1, top, kind, colour, rim=None):
 
 
 def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
-    """A grid of windows, one pixel each, every pitch columns and pixel
-    rows: dark ones on a lit wall, or lit ones left on."""
-    for py in range(top + 2, STREET - 1, pitch):
-        for px in range(x0 + 2, x1 - 1, pitch):
+    """A building's windows, one pixel wide: every pitch columns, and rows
+    of them every pitch pixel rows, or tall ones two rows high on every
+    other building; dark ones on a lit wall, or lit ones left on.  A few
+    are boarded over (a golden-ratio walk picks them, so no two buildings
+    go dark alike)."""
+    tall = (x0 // 3) % 2 == 1 and pitch == 2
+    rows = range(top + 2, STREET - 2, 3) if tall else range(top + 2, STREET - 1, pitch)
+    for k, py in enumerate(rows):
+        for i, px in enumerate(range(x0 + 2, x1 - 1, pitch)):
+            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 0.22:
+                continue
             c = dark
             if (px, py) in lit_at:
                 c = WHITE if wall == DGREY else GREY
             pic.put(px, py, c)
+            if tall:
+                pic.put(px, py + 1, c)
 
 
 def chimneys_and_aerials(pic):
@@ -144,7 +153,7 @@ def build():
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)
-    rw.raven(pic, 36, 21, small=True)
+    rw.raven(pic, 35, 20, small=True)
     rw.lettering(pic, 78 - rw.logo_width(1), 2, gap=1)
     pic.lay(cv)
     cv.fill(0, 23, 79, 25, " ", 0, 0)

@@ -1,15 +1,21 @@
-"""Amber's main screen: sundown over the mesas, dunes and a saguaro in the
-foreground.  Amber shades in deliberate ░▒▓ ramps, one step a band: the
-sky steps down a row at a time, the ground steps up towards the viewer.
+"""Amber's main screen: the sun going down behind the mesas at the end
+of a straight desert road, a saguaro black against the last of the light.
+
+Amber's hand (HANDS.md): the ░▒▓ ramp, deliberately, one step a band.
+The sky steps down a row at a time from night through red to gold; the
+desert floor lies in flat bands, brown, red and black, each handed to the
+next through one row of shade; everything standing on it is a flat black
+silhouette with one rim of light on the side that faces the sun.  Warm
+colours only: red, brown, yellow.
 """
 
 import math
 
 from lib import menus
 from lib.canvas import Canvas
-from lib.cells import BLACK, BROWN, GREY, LRED, RED, W, WHITE, YELLOW
-from lib.masks import bbox, logo, word_mask
-from lib.menus import labels, menu_frame
+from lib.cells import BLACK, BROWN, LRED, RED, W, WHITE, YELLOW
+from lib.masks import bbox, spell
+from lib.menus import labels
 from lib.ramps import Ramp
 
 SET = 4
@@ -25,40 +31,41 @@ HORIZON = 14            # the first ground row (0-based)
 
 # the sky from the top down, one ramp step a row: night behind the title,
 # then red deepening into glow and gold on the horizon
-SKY = [(" ", 0, 0)] * 7 + [("▒", 4, 0), ("▓", 4, 0), (" ", 0, 4), ("░", 12, 4),
-                           ("▒", 12, 4), ("▒", 14, 4), ("▓", 14, 4)]
-# the ground from the horizon down: lit sand far off, darker near
-GROUND = [("▓", 14, 6), ("▒", 14, 6), ("░", 14, 6), (" ", 0, 6), ("▓", 6, 4),
-          ("▒", 6, 4), ("░", 6, 4), (" ", 0, 4), ("▓", 4, 0), ("▒", 4, 0), ("░", 4, 0)]
-# a dune's lit face from its crest down, a step every two pixel rows
-DUNE_LIT = [("█", 14, 0), ("▓", 14, 6), ("▒", 14, 6), ("░", 14, 6), (" ", 0, 6)]
-DUNE_DARK = [("█", 12, 0), ("▓", 4, 0), ("▓", 4, 0), ("▒", 4, 0), ("▒", 4, 0),
-             ("░", 4, 0)]
-SUN = (58, 27, 12)       # centre x, centre y (pixels) and radius
+SKY = [(" ", 0, 0)] * 8 + [("░", 4, 0), ("▒", 4, 0), (" ", 0, 4), ("░", 12, 4),
+                           ("▒", 12, 4), ("▒", 14, 4)]
+# the floor from the horizon down: lit sand far off, then flat bands of
+# brown, red and black, each handed on through one row of shade
+GROUND = [("▓", 14, 6), ("░", 14, 6), (" ", 0, 6), (" ", 0, 6), ("▒", 6, 4), (" ", 0, 4),
+          (" ", 0, 4), (" ", 0, 4), ("▒", 4, 0), (" ", 0, 0), (" ", 0, 0)]
+SUN = (49.0, 28.0, 12.0)  # centre x, centre y (pixels) and radius; it sits on the horizon
+# the cuts across the sun's face, pixel rows: wider towards the horizon
+SUN_CUTS = {21: RED, 24: RED, 25: RED, 27: LRED}
 MESAS = [  # x0, x1, top (pixel row), talus width
-    (3, 12, 20, 3), (25, 31, 17, 3), (43, 45, 15, 2), (70, 79, 19, 3),
+    (6, 15, 19, 3), (27, 32, 16, 2), (55, 61, 18, 3),
 ]
-CACTI = [(33, 30, BLACK, LRED)]
+SAGUARO_AT = (68, 20)
 SAGUARO = [
-    "......##.....",
-    ".....####....",
-    ".....####....",
-    ".##..####....",
-    ".##..####.##.",
-    ".##..####.##.",
-    ".##..####.##.",
-    "..#######.##.",
-    "...######.##.",
-    ".....########",
-    ".....#######.",
-    ".....####....",
-    ".....####....",
-    ".....####....",
-    ".....####....",
-    ".....####....",
-    ".....####....",
-    ".....####....",
-    "....######...",
+    "....##.....",
+    "...####....",
+    "...####....",
+    "...####.##.",
+    "##.####.##.",
+    "##.####.##.",
+    "##.####.##.",
+    "##.#######.",
+    "##.######..",
+    "#######....",
+    ".######....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
+    "...####....",
 ]
 
 
@@ -69,83 +76,101 @@ def solid(look):
 
 
 def mesa_top(px):
+    """The height of the mesas at px: a flat cap, a sheer cliff under it,
+    then a talus slope flattening to the floor."""
     base = 2 * HORIZON
     best = None
     for x0, x1, top, foot in MESAS:
         if x0 <= px <= x1:
             t = top
         elif x0 - foot <= px < x0:
-            t = top + (x0 - px) * (base - top) / (foot + 1)
+            t = top + 3 + (x0 - px) * (base - top - 3) / (foot + 1)
         elif x1 < px <= x1 + foot:
-            t = top + (px - x1) * (base - top) / (foot + 1)
+            t = top + 3 + (px - x1) * (base - top - 3) / (foot + 1)
         else:
             continue
-        if t != top:    # the talus: steep under the cap, flattening out
-            u = (t - top) / (base - top)
-            t = top + (base - top) * math.sqrt(u)
         best = t if best is None else min(best, t)
     return best
 
 
-def mesa_colour(px, py, t):
-    """A mesa is a flat black cut-out against the sky; only the rim of its
-    cap catches the last sun, and the cliff faces turned to it glow a little."""
+def mesa_colour(px, py):
+    """A mesa is a black cut-out against the sky; the rim of its cap and
+    the cliff edge turned to the sun catch the last light."""
     for x0, x1, top, _ in MESAS:
-        if x0 <= px <= x1 and py < top + 1:
-            return YELLOW
-        if x0 <= px <= x1 and py < top + 2:
-            return BROWN
-        side = x1 if x1 < SUN[0] else x0
-        if px == side and py < top + 5 and x0 <= px <= x1:
-            return BROWN
+        if x0 <= px <= x1 and py == top:
+            return YELLOW if abs(px + 0.5 - SUN[0]) < 30 else BROWN
+        facing = x1 if x1 < SUN[0] else x0
+        if px == facing and top < py < top + 6:
+            return RED
     return BLACK
 
 
-def dune_crest(px):
-    best = None
-    for cx, width, top in ((46, 15, 34), (80, 24, 38), (12, 30, 44)):
-        c = top + ((px - cx) / width) ** 2 * 4
-        best = (c, px < cx) if best is None or c < best[0] else best
-    return best
-
-
 def saguaro_at(px, py):
-    for x0, y0, c, rim in CACTI:
-        j, i = py - y0, px - x0
-        if 0 <= j < len(SAGUARO) and 0 <= i < len(SAGUARO[j]) and SAGUARO[j][i] == "#":
-            row = SAGUARO[j]
-            edge = i + 1 >= len(row) or row[i + 1] != "#"
-            return rim if edge and j > 0 else c
+    x0, y0 = SAGUARO_AT
+    j, i = py - y0, px - x0
+    if 0 <= j < len(SAGUARO) and 0 <= i < len(SAGUARO[j]) and SAGUARO[j][i] == "#":
+        row = SAGUARO[j]
+        lit = i == 0 or row[i - 1] != "#"        # the side that faces the sun
+        return LRED if lit and j < 16 else BLACK
     return None
 
 
+def rise(px):
+    """The black rise of ground in the near right corner the saguaro
+    stands on."""
+    return 41.0 + max(0.0, 67 - px) * 1.3 + ((px - 73) / 8.0) ** 2
+
+
+ROAD = 1.3      # how far each edge of the road leans out per pixel row towards us
+
+
+def road(px, py):
+    """The road running straight out to the sun: None off it, else 'edge',
+    'line' (the broken centre line, its dashes longer as they come nearer)
+    or 'surface'."""
+    d = py + 0.5 - 2 * HORIZON
+    if d <= 0:
+        return None
+    off = abs(px + 0.5 - SUN[0])
+    half = d * ROAD
+    if off > half + 0.5:
+        return None
+    if off > half - 0.9:
+        return "edge"
+    if off < 0.5 + d * 0.04 and int(math.sqrt(d) * 2.2) % 2 == 0:
+        return "line"
+    return "surface"
+
+
 def pixel(px, py):
-    """What one pixel shows: a colour, or a ramp cell look for the textured
-    parts (sky, ground, dune faces) that cover a whole cell."""
+    """What one pixel shows: a colour, or a ramp look for the sky and the
+    floor that fill whole cells."""
     y = py >> 1
     c = saguaro_at(px, py)
     if c is not None:
         return c
-    crest = dune_crest(px)
-    if py >= crest[0]:
-        d = int((py - crest[0]) / 2)
-        steps = DUNE_LIT if crest[1] else DUNE_DARK
-        return steps[min(d, len(steps) - 1)]
+    if py >= rise(px):
+        return BLACK
     if y >= HORIZON:
         step = min(len(GROUND) - 1, y - HORIZON)
-        # the sun's road: one ramp step brighter, widening towards us
-        if abs(px + 0.5 - SUN[0]) < 2 + (y - HORIZON) * 1.6 and step > 0:
-            step -= 1
+        on = road(px, py)
+        if on == "edge":
+            return YELLOW if y < HORIZON + 4 else BROWN
+        if on == "line":
+            return YELLOW
+        if on == "surface":
+            # a shade darker than the floor beside it
+            return BLACK if step > 3 else RED if step > 1 else BROWN
         return GROUND[step]
     t = mesa_top(px)
     if t is not None and py >= t:
-        return mesa_colour(px, py, t)
+        return mesa_colour(px, py)
     cx, cy, r = SUN
     d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
     if d <= r:
-        if py in (18, 22, 25):
-            return RED if d < r - 1 else LRED
-        return YELLOW
+        if py in SUN_CUTS:
+            return SUN_CUTS[py]
+        return WHITE if d < 3 and py < 26 else YELLOW
     return SKY[y]
 
 
@@ -161,33 +186,58 @@ def paint(cv):
             cv.pair(x, y, t, b)
 
 
-LOGO_RAMP = Ramp([("▓", 4, 0), ("█", 4, 0), ("▒", 12, 4), ("▓", 12, 4), ("█", 12, 0),
-                  ("▒", 14, 4), ("▓", 14, 6), ("█", 14, 0)])
+# Amber's letters: soft, rounded and wide, 14 pixels tall, strokes three
+# wide, every bowl and shoulder rounded off.
+LETTERS = {
+    "P": [".########..", "##########.", "###....####", "###.....###", "###.....###",
+          "###....####", "##########.", "#########..", "###........", "###........",
+          "###........", "###........", "###........", "###........"],
+    "R": [".########..", "##########.", "###....####", "###.....###", "###.....###",
+          "###....####", "##########.", "########...", "###..####..", "###...####.",
+          "###....###.", "###....####", "###.....###", "###.....###"],
+    "I": [".#.", "###", "###", "###", "###", "###", "###", "###", "###", "###", "###",
+          "###", "###", "###"],
+    "S": ["..#######..", ".#########.", "####...####", "###........", "####.......",
+          ".########..", "..########.", ".......####", "........###", "........###",
+          "###.....###", "####...####", ".#########.", "..#######.."],
+    "M": [".###...###.", "#####.#####", "###########", "###.###.###", "###..#..###",
+          "###.....###", "###.....###", "###.....###", "###.....###", "###.....###",
+          "###.....###", "###.....###", "###.....###", "###.....###"],
+}
+# top to bottom, one step a pixel row: gold into red into the dark
+LETTER_RAMP = Ramp([("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), ("█", 4, 0), ("▒", 12, 4),
+                    ("▓", 12, 4), ("█", 12, 0), ("▒", 14, 4), ("▓", 14, 6), ("█", 14, 0)])
 
 
 def title(cv):
-    m, w = word_mask("PRISM", 3, 1, gap=2, sx=0.7, sy=0.6)
-    x0, y0, x1, y1 = bbox(m)
-
-    def v(px, py):
-        return 1.0 - (py - y0) / max(1, y1 - y0)
-    logo(cv, m, v, LOGO_RAMP, shadow=(1, 1), shadow_look=("░", RED, 0), shadow_edge=RED,
-         dither=False)
-    cv.text(3, 6, "amber <fse> · sundown issue", BROWN)
-    cv.text(3, 6, "amber", YELLOW)
-    cv.text(31, 6, "#1", YELLOW)
+    """PRISM in her letters, shaded down each stroke from gold to red, a
+    red drop shadow to the lower right."""
+    mask = set(spell("PRISM", LETTERS, 3, 0, 2)[0])
+    x0, y0, x1, y1 = bbox(mask)
+    for (px, py) in mask:
+        if (px + 1, py + 1) not in mask:
+            cv.setpx(px + 1, py + 1, RED)
+    cv.mask_shade(mask, lambda px, py: 1.0 - (py - y0) / float(y1 - y0 + 2),
+                  LETTER_RAMP, dither=False)
+    cv.text(3, 7, "amber <fse> · sundown issue #1", BROWN, BLACK)
+    cv.text(3, 7, "amber", YELLOW, BLACK)
+    cv.text(31, 7, "#1", YELLOW, BLACK)
 
 
 def menu_box(cv):
-    """The box round the labels, its title a row over the greetings entry's
-    row, the signature in its bottom edge."""
+    """Her frame: a single line that fades out in ░▒▓ at the corners, the
+    title in its top edge a row over the greetings entry's row, her tag in
+    the bottom edge."""
     x0, top = MENU.x - 2, MENU.y() - 2       # 0-based cells
     x1, bottom = x0 + 17, top + 9
-    menu_frame(cv, x0, top, x1, bottom, "╓╖╙╜─║", BROWN)
-    cv.text(x0 + 2, top, "┤ main menu ├", BROWN, BLACK)
+    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
+    cv.text(x0, top, "░▒▓ main menu  ▓▒░", BROWN, BLACK)
     cv.text(x0 + 4, top, "main menu", YELLOW, BLACK)
-    cv.text(x0 + 2, bottom, "┤am/fse├", BROWN, BLACK)
-    cv.text(x0 + 3, bottom, "am/fse", YELLOW, BLACK)
+    for y in range(top + 1, bottom):
+        cv.set(x0, y, "░", BROWN, BLACK)
+        cv.set(x1, y, "░", BROWN, BLACK)
+    cv.text(x0, bottom, "░▒▓──── am/fse ▓▒░", BROWN, BLACK)
+    cv.text(x0 + 8, bottom, "am/fse", YELLOW, BLACK)
     labels(cv, MENU)
 
 

@@ -1,13 +1,20 @@
 """Gallery 01: Night City, by Ravenwood.
 
 A skyline at night: starry sky over a big moon, three depths of towers with
-lit windows, a bridge, the river below holding their broken reflections.
+lit windows, the river below holding their reflections.
+
+Ravenwood's hand: draw order first (the needle on the first line, the
+street last), brown as a dim lamp, light kept to the windows.  His sky is
+plain black with placed stars and one violet band of city haze stepped in
+half blocks over the far roofs; his water is black, and only what is lit
+comes back in it, as dashes that the ripples shift and break in a regular
+swell.  He titles in capitals at the top left, tag and date under it.
 """
 
 import math
 import random
 
-from lib.canvas import Canvas, signature, stars
+from lib.canvas import Canvas, stars
 from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREEN, GREY, LCYAN, LGREEN, LMAGENTA, LRED,
                        MAGENTA, RED, W, WHITE, YELLOW)
 from lib.masks import disc_mask
@@ -23,15 +30,13 @@ SKYLINE_FLOOR = 72  # street level row
 
 
 def sky(cv, rnd):
-    # night gradient: black at the top, deep blue shade low down, a violet
-    # haze of city light just over the roofs
-    glow = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("░", 5, 1)])
-
-    def f(x, y):
-        t = (y - 4) / (SKYLINE_FLOOR - 4)
-        return clamp(t) ** 2.2 * 0.95
-    cv.shade_fn(f, glow, 0, 0, W, SKYLINE_FLOOR)
-    stars(cv, rnd, 0, 44, 80, cols=(DGREY, DGREY, GREY, WHITE, LCYAN),
+    # black, and one band of violet haze stepped in half blocks over the
+    # far roofs, its edge rising and falling with the skyline's glow
+    for x in range(W):
+        edge = 2 * 60 + int(round(3 * math.sin(x * 0.13) + 2 * math.sin(x * 0.41 + 1)))
+        for py in range(edge, SKYLINE_FLOOR * 2):
+            cv.setpx(x, py, MAGENTA if py < edge + 6 else BLUE)
+    stars(cv, rnd, 0, 44, 60, cols=(DGREY, DGREY, GREY, WHITE, LCYAN),
           glyphs="·····∙∙.+", blink_every=0)
     for (x, y) in ((7, 4), (23, 11), (40, 3), (75, 31), (33, 23), (14, 30)):
         cv.set(x, y, "*", WHITE, cv.bg[y][x], True)
@@ -206,29 +211,26 @@ def build():
 
     # the quay: lamps, a stream of car lights, the stone edge
     y = SKYLINE_FLOOR - 1
+    cars = [(2, 5, LRED), (9, 12, WHITE), (17, 18, YELLOW), (24, 28, LRED), (33, 35, WHITE),
+            (44, 46, LRED), (50, 53, WHITE), (58, 59, YELLOW), (64, 68, LRED), (73, 76, WHITE)]
     for x in range(W):
-        r = rnd.random()
-        if r < 0.16:
-            cv.set(x, y, "─", LRED, 0)
-        elif r < 0.26:
-            cv.set(x, y, "═", WHITE, 0)
-        elif r < 0.34:
-            cv.set(x, y, "─", YELLOW, 0)
-        else:
-            cv.set(x, y, " ", BLACK, 0)
+        cv.set(x, y, " ", BLACK, 0)
+    for (a, b, c) in cars:
+        for x in range(a, b):
+            cv.set(x, y, "═" if c == WHITE else "─", c, 0)
     for x in range(3, W, 9):
         cv.set(x, y - 1, "│", DGREY, cv.bg[y - 1][x])
         cv.set(x, y - 2, "o", YELLOW, cv.bg[y - 2][x])
     for x in range(W):
         cv.set(x, SKYLINE_FLOOR, "▀", GREY, 0)
-        cv.set(x, SKYLINE_FLOOR + 1, "▓" if x % 6 else "▒", DGREY, 0)
+        cv.set(x, SKYLINE_FLOOR + 1, "▀", DGREY, 0)
 
-    reflect(cv, rnd)
-    # sign-off at the bottom of the river
-    cv.text(3, ROWS - 2, "n i g h t   c i t y", DGREY, 0)
-    cv.set(3, ROWS - 2, "n", GREY, 0)
-    cv.set(15, ROWS - 2, "c", GREY, 0)
-    signature(cv, 67, ROWS - 2, "rw/orb 95", DGREY, GREY)
+    reflect(cv)
+    # Ravenwood's title block, top left
+    cv.text(2, 1, "NIGHT CITY", GREY, 0)
+    cv.text(2, 2, "ravenwood/orb", DGREY, 0)
+    cv.set(2, 2, "r", GREY, 0)
+    cv.text(2, 3, "12.94", DGREY, 0)
     return cv
 
 
@@ -236,51 +238,50 @@ LIT = {14: YELLOW, 6: BROWN, 15: GREY, 11: CYAN, 7: DGREY, 12: RED, 13: MAGENTA,
        10: GREEN, 3: CYAN}
 
 
-def reflect(cv, rnd):
-    """The river: the skyline mirrored below the quay, squashed, dimmed and
-    broken into ripples; the moon's path a column of glints."""
+def reflect(cv):
+    """The river: only what is lit comes back, as dashes under the thing
+    that lit them, shifted by a swell that grows with distance from the quay
+    and broken where the ripples turn away; the moon's path a widening
+    column of white and grey."""
     src = SKYLINE_FLOOR - 2          # last row that gets mirrored
     top = WATER
     snap = [[cv.get(x, y) for x in range(W)] for y in range(src + 1)]
     for y in range(top, ROWS):
-        depth = (y - top) / (ROWS - top)
-        sy = src - int((y - top) * 1.25)
-        wob = int(round(1.6 * math.sin(y * 0.8) + math.sin(y * 2.3) * depth * 2))
-        x = 0
-        while x < W:
-            run = rnd.randint(3, 9)
-            gap = rnd.random() < 0.08 + 0.30 * depth
-            jog = rnd.choice((0, 0, 1, -1)) if depth > 0.3 else 0
-            for i in range(x, min(W, x + run)):
-                sx = min(W - 1, max(0, i + wob + jog))
-                ch, fg, bg, bl = snap[max(0, sy)][sx]
-                if gap:
-                    look = ("░", BLUE, 0) if (i + y) % 3 else (" ", 0, 0)
-                elif ch in "▄▀" and fg in LIT and bg in (0, 8) and fg != 8:
-                    look = (rnd.choice("▬▬─═"), LIT[fg], BLUE if depth < 0.5 else 0)
-                else:
-                    base = bg if ch in (" ", "▄", "▀", "░", "·", "∙", "▒", "■") else fg
-                    if ch in "▄▀" and fg in (7, 8):
-                        base = fg
-                    if ch == "■" and fg in LIT and fg not in (7, 8) and rnd.random() < .8:
-                        look = (rnd.choice("▬─"), LIT[fg], 0)
-                    elif base == 8 or (ch == "■"):
-                        look = ("▒", BLUE, 0) if (i + y) % 4 else ("░", DGREY, BLUE)
-                    elif base == 7:
-                        look = ("▓", BLUE, 0)
-                    elif base == 1:
-                        look = ("░", BLUE, 0)
-                    elif base in (5, 13):
-                        look = ("░", MAGENTA, BLUE)
-                    else:
-                        look = ("░", BLUE, 0) if (i * 3 + y) % 5 == 0 else (" ", 0, 0)
-                cv.cell(i, y, look)
-            x += run
-    # moon glints: a broken column of white dashes
-    for y in range(top, ROWS - 3):
-        depth = (y - top) / (ROWS - top)
-        for x in range(54, 74):
-            d = abs(x - 63.5) / (2.5 + depth * 7)
-            if d < 1 and rnd.random() < 0.6 * (1 - d):
-                cv.set(x, y, rnd.choice("──═▬"), rnd.choice((15, 7, 7, 11)),
-                       cv.bg[y][x])
+        for x in range(W):
+            cv.set(x, y, " ", BLACK, 0)
+    for y in range(top, ROWS - 1):
+        d = y - top
+        depth = d / (ROWS - top)
+        sy = src - int(d * 1.6)          # reflections stretch downward
+        if sy < 20:
+            break
+        shift = int(round((1 + 3 * depth) * math.sin(d * 0.9)))
+        for x in range(W):
+            ch, fg, bg, bl = snap[sy][min(W - 1, max(0, x - shift))]
+            lit = None
+            if ch in "▄▀■▌▐█" and fg in LIT and fg not in (7, 8):
+                lit = fg
+            elif ch.isalpha() and fg in (LRED, LCYAN, LMAGENTA):
+                lit = fg
+            if lit is None:
+                # the towers' grey bodies come back faint, on the swell's crests
+                body = (bg in (7, 8) or (ch in "▄▀█▌▐" and fg in (7, 8)))
+                if body and math.sin(x * 0.55 + d * 1.7) > 0.55 - 0.3 * depth and d % 2 == 0:
+                    cv.set(x, y, "─", DGREY, 0)
+                elif (bg == 1 or (ch in "▄▀█" and fg == 1)) and math.sin(x * 0.8 + d * 1.3) > 0.8:
+                    cv.set(x, y, "─", BLUE, 0)
+                continue
+            # the ripples: a dash survives where the swell faces us
+            if math.sin(x * 0.55 + d * 1.7) < -0.35 + 0.9 * depth:
+                continue
+            dim = {YELLOW: BROWN, WHITE: GREY, LCYAN: CYAN, BROWN: BROWN, CYAN: BLUE,
+                   LRED: RED, LMAGENTA: MAGENTA, LGREEN: GREEN}.get(lit, LIT.get(lit, lit))
+            cv.set(x, y, "─" if d % 2 else "▬", lit if depth < 0.25 else dim, 0)
+    # the moon's path, widening as it comes near
+    for y in range(top, ROWS - 1):
+        d = y - top
+        half = 1.5 + d * 0.22
+        for x in range(int(63.5 - half), int(63.5 + half) + 1):
+            if math.sin(x * 1.3 + d * 2.1) > 0.2 + 0.5 * abs(x - 63.5) / half:
+                cv.set(x, y, "═" if abs(x - 63.5) < half / 2 and d % 3 == 0 else "─",
+                       WHITE if abs(x - 63.5) < half / 3 else GREY, 0)

@@ -281,8 +281,9 @@ def build():
     head(hb, cv)
     # sign-off
     cv.fill(0, ROWS - 2, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 1, "d r a g o n   c o i l", GREEN, 0)
-    cv.set(3, ROWS - 1, "d", LGREEN, 0)
-    cv.set(17, ROWS - 1, "c", LGREEN, 0)
-    signature(cv, 70, ROWS - 1, "vex!fuse", GREEN, LGREEN)
+    # Vex signs bottom right, title over tag, the bang in yellow
+    cv.text(W - 14, ROWS - 2, "DRAGON COIL", LGREEN, 0)
+    cv.text(W - 11, ROWS - 1, "vex", GREEN, 0)
+    cv.text(W - 8, ROWS - 1, "!", YELLOW, 0)
+    cv.text(W - 7, ROWS - 1, "fuse", GREEN, 0)
     return cv

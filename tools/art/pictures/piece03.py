@@ -198,28 +198,59 @@ def wall_mask():
     return m
 
 
+WARM_ROCK = ramp(BLACK, BROWN, GREY)
+SPONGE = ramp(BLACK, BROWN, YELLOW)
+
+
 def wall(pic):
     m = wall_mask()
-    # the body of the wall in shadow, boulders along its face each lit on
-    # its own, the nearer ones over the farther
+    rnd = random.Random(265)
+    # the body of the wall in shadow, laid in strata: a brown seam, a grey
+    # one, a darker one, each dipping its own way
     for (x, py) in m:
-        pic.shade(x, py, ROCK, lit(0.22, py, 0.05))
+        seam = math.sin(py * 0.045 + x * 0.06) + 0.5 * math.sin(py * 0.13 - x * 0.2)
+        rmp = WARM_ROCK if seam > 1.25 else ROCK
+        base = 0.16 if seam < -0.8 else 0.24
+        pic.shade(x, py, rmp, lit(base, py, 0.05))
+    # stones along the face: each its own size and squash, some slabs,
+    # some rounded, a few in the warm rock; never two alike in a row
     stones = []
-    for py in range(144, 528, 6):
+    py = 144
+    while py < 528:
         edge = min((qx for (qx, qy) in m if qy == py), default=None)
-        if edge is None:
-            continue
-        r = 3.5 + 2.5 * abs(math.sin(py * 0.37))
-        stones.append((edge + 9 + 3 * math.sin(py * 0.2), py + 2, r + 1))
-        stones.append((edge + r * 0.7, py, r))
+        step = rnd.randint(4, 13)
+        if edge is not None:
+            r = rnd.uniform(2.2, 7.5)
+            squash = rnd.choice((1.0, 1.2, 1.5, 1.9))
+            stones.append((edge + r * 0.6 + rnd.uniform(-1, 2), py, r, squash,
+                           ROCK))
+            if rnd.random() < 0.6:
+                r2 = rnd.uniform(2.5, 6)
+                stones.append((edge + 8 + rnd.uniform(0, 8), py + rnd.uniform(-3, 3), r2,
+                               rnd.choice((1.0, 1.3, 1.8)), ROCK))
+        py += step
     for x in range(8, 62, 6):
         top = min(qy for (qx, qy) in m if qx == x)
         r = 3 + 1.5 * abs(math.sin(x * 0.7))
-        stones.append((x, top + 14 + 3 * math.sin(x), r + 1))
-        stones.append((x + 3, top + r * 0.8 + 1, r))
-    for (x, py, r) in stones:
-        disc = disc_mask(x, py, r, rx=r * 1.2)
-        shaded(pic, disc, ROCK, lambda d, qx, qy: lit(0.12 + 0.78 * d, qy, 0.04), radius=r * 0.8)
+        stones.append((x, top + 14 + 3 * math.sin(x), r + 1, 1.2, ROCK))
+        stones.append((x + 3, top + r * 0.8 + 1, r, 1.2, ROCK))
+    for (x, py, r, squash, rmp) in stones:
+        disc = disc_mask(x, py, r, rx=r * squash)
+        shaded(pic, disc, rmp, lambda d, qx, qy: lit(0.12 + 0.78 * d, qy, 0.04), radius=r * 0.8)
+    # crevices: a few black cracks running down between the stones
+    for (x0, y0, n) in ((66, 330, 30), (71, 392, 24), (64, 430, 18)):
+        x = x0
+        for k in range(n):
+            x += rnd.choice((-1, 0, 0, 1))
+            pic.put(x, y0 + k, BLACK)
+    # sponges, barnacles and anemones where the light still reaches
+    for (x, py) in ((67, 170), (73, 236), (65, 274), (70, 318), (76, 360)):
+        for (dx, dy) in ((0, 0), (1, 0), (0, 1), (1, 1), (2, 1), (1, -1)):
+            pic.shade(x + dx, py + dy, SPONGE, lit(0.8 if dy < 1 else 0.55, py, 0.1))
+    for (x, py) in ((63, 206), (68, 298), (72, 344)):
+        for k in range(-2, 3):
+            pic.put(x + k, py - abs(k) // 2 - 2, LMAGENTA if abs(k) < 2 else MAGENTA)
+        pic.put(x, py - 1, MAGENTA)
     # sand lying on the ledge
     for x in range(6, 62):
         top = min(py for (qx, py) in m if qx == x)
@@ -296,23 +327,49 @@ def fish(pic, x, py, back, side, belly, flip=False):
     pic.put(x + (1 if not flip else 6), py + 1, BLACK)
 
 
-def school(pic, rnd):
-    """Silver fish turning along one ribbon across the shallows."""
-    placed = []
-    tries = 0
-    while len(placed) < 46 and tries < 5000:
-        tries += 1
-        t = rnd.random()
-        cx = 4 + 46 * t
-        cy = 100 + 30 * math.sin(t * 3.4 + 0.3) + 26 * t
-        width = 5 + 11 * math.sin(t * math.pi)
-        x = int(cx + rnd.uniform(-3, 3))
-        py = int(cy + rnd.uniform(-width, width))
-        if any(abs(x - qx) < 10 and abs(py - qy) < 5 for (qx, qy) in placed):
+def swimmer(pic, x, py, length, heading, turn, side):
+    """One silver fish drawn for where it is in the school: length in
+    pixels, heading +1 right / -1 left, turn 0 (seen side on) .. 1 (turning
+    toward us, foreshortened, its belly flashing)."""
+    L = max(3, int(round(length * (1 - 0.55 * turn))))
+    for i in range(L):
+        f = i / max(1, L - 1)                 # 0 at the tail .. 1 at the nose
+        x_ = x + (i - L // 2) * heading
+        body = f > 0.18
+        if not body:                         # the forked tail
+            pic.put(x_, py - 1, BLUE if turn < 0.6 else GREY)
+            pic.put(x_, py + 1, GREY)
             continue
-        placed.append((x, py))
-    for (x, py) in placed:
-        fish(pic, x, py, BLUE, WHITE, GREY)
+        pic.put(x_, py - 1, BLUE if f < 0.95 else None)
+        pic.put(x_, py, WHITE if turn > 0.5 else side)
+        if 0.3 < f < 0.9:
+            pic.put(x_, py + 1, GREY if turn < 0.5 else WHITE)
+    pic.put(x + (L // 2 - 1) * heading, py, BLACK)     # the eye
+
+
+def school(pic, rnd):
+    """Silver fish along one ribbon across the shallows: they swim right
+    along the top of it, turn where it bends, and come back underneath,
+    bigger as they come nearer, flashing their bellies in the turn."""
+    placed = []
+    for k in range(90):
+        t = k / 89
+        # the ribbon: out along the top, round the bend, back below
+        a = t * math.pi * 1.15
+        cx = 8 + 40 * math.sin(a * 0.9) + 6 * t
+        cy = 98 + 34 * (1 - math.cos(a)) / 2 + 10 * t
+        spread = 3 + 5 * math.sin(t * math.pi)
+        x = int(cx + rnd.uniform(-2.5, 2.5))
+        py = int(cy + rnd.uniform(-spread, spread))
+        if any(abs(x - qx) < 8 and abs(py - qy) < 4 for (qx, qy, _) in placed):
+            continue
+        placed.append((x, py, t))
+    for (x, py, t) in placed:
+        heading = 1 if math.cos(t * math.pi * 1.15 * 0.9) > 0 else -1
+        turn = clamp(1 - abs(math.cos(t * math.pi * 1.15 * 0.9)) * 2.2)
+        length = 6 + 4 * t + rnd.uniform(-1, 1)
+        side = rnd.choice((WHITE, LCYAN, GREY)) if turn < 0.3 else WHITE
+        swimmer(pic, x, py, length, heading, turn, side)
 
 
 BELL = Ramp([(" ", 0, 1), ("░", 13, 1), ("▒", 13, 1), ("▓", 13, 1), ("█", 13, 0),
@@ -549,12 +606,29 @@ def squid(pic, cx, top):
             pic.shade(qx, qy, REDS, 0.5)
 
 
-def lanternfish(pic, x, py, flip=False):
-    """A little dark fish with its row of blue lights."""
-    fish(pic, x, py, DGREY, BLUE, BLUE, flip)
-    for i in range(0, 5, 2):
-        pic.put(x + i + (1 if not flip else 0), py + 2, LCYAN)
-    pic.put(x + (0 if not flip else 5), py, LCYAN)
+def lanternfish(pic, x, py, flip=False, length=7, lights=3):
+    """A dark fish with a big eye and its own row of blue lights along the
+    belly: length in pixels, three pixel rows deep."""
+    h = -1 if flip else 1
+    L = length + 4
+    for i in range(L):
+        f = i / (L - 1)                      # 0 tail .. 1 nose
+        x_ = x + (i - L // 2) * h
+        if f < 0.18:                         # the tail fin
+            pic.put(x_, py - 2, DGREY)
+            pic.put(x_, py + 2, DGREY)
+            pic.put(x_, py, DGREY if f > 0.08 else None)
+            continue
+        deep = f < 0.8
+        pic.put(x_, py - 1, DGREY)
+        pic.put(x_, py, DGREY if f < 0.9 else BLACK)
+        if deep:
+            pic.put(x_, py + 1, BLACK)
+            pic.put(x_, py - 2, BLACK if 0.35 < f < 0.7 else None)
+    for k in range(lights):
+        pic.put(x + (-L // 2 + 3 + k * 2) * h, py + 1, LCYAN if k % 2 == 0 else BLUE)
+    pic.put(x + (L // 2 - 2) * h, py - 1, LCYAN)       # the eye, lit by its own light
+    pic.put(x + (L // 2 - 2) * h, py, BLACK)
 
 
 def comb_jelly(pic, cx, top):
@@ -751,9 +825,9 @@ def build():
     wreck(pic)
     grouper(pic, 45, 350)
     squid(pic, 14, 488)
-    for (x, py, f) in ((32, 512, False), (42, 508, False), (52, 514, False), (38, 520, False),
-                       (48, 524, True), (58, 520, False)):
-        lanternfish(pic, x, py, f)
+    for (x, py, f, n, k) in ((33, 511, False, 7, 3), (44, 506, False, 9, 4), (53, 515, False, 6, 2),
+                             (40, 521, False, 8, 3), (50, 527, True, 7, 3), (60, 519, False, 5, 2)):
+        lanternfish(pic, x, py, f, n, k)
     crown_jelly(pic, 46, 540)
     comb_jelly(pic, 72, 546)
     anglerfish(pic, 60, 604)
@@ -762,7 +836,7 @@ def build():
     pic.lay(cv)
     marks(cv)
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "i n t o   t h e   d e e p", BLUE, 0)
-    cv.set(3, ROWS - 2, "i", LBLUE, 0)
-    signature(cv, 68, ROWS - 2, "lady ink", BLUE, LBLUE)
+    # Lady Ink centres her title on the sea floor's last row, name beneath
+    cv.ctext(ROWS - 3, "into the deep", LBLUE, 0)
+    cv.ctext(ROWS - 2, "~ lady ink ~", BLUE, 0)
     return cv

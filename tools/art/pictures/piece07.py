@@ -4,6 +4,13 @@ A stone tower seen from its flag to its roots: a tiled spire over the
 clouds at night, the long shaft of bricks with lit windows and ivy, dusk
 and mountains far behind, the rock it stands on, and the roots of the
 old tree it was built round, gripping down into the earth.
+
+Nightjar's hand: a long piece meant to be travelled, something new on every
+screen of the way down -- a flag, clouds, a banner, a crow, a broken pane, a
+gargoyle, ivy, a door, roots.  The sky is bands of solid colour, night at
+the top warming to dusk by the mountains, each change made in two rows of
+half-block stripes.  Stone is lit as a column, no course laid like the one
+above it.  He signs like a poem's last lines, lowercase, at the foot.
 """
 
 import math
@@ -34,18 +41,37 @@ TILES = Ramp([(" ", 0, 0), ("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), (" ", 0,
 
 
 def radius(y):
-    """Half width of the shaft at row y: slim at the top, flaring at the base."""
-    r = 8.5 + (y - ROOF_BASE) / (BODY_END - ROOF_BASE) * 2.0
+    """Half width of the shaft at row y: slim at the top, widening all the
+    way down as a tall tower does seen from its foot, flaring at the base."""
+    r = 7.0 + (y - ROOF_BASE) / (BODY_END - ROOF_BASE) * 4.5
     if y > BODY_END - 16:
         r += ((y - (BODY_END - 16)) / 16.0) ** 2 * 7
     return r
 
 
 def sky(cv, rnd):
-    night = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0), (" ", 0, 1),
-                  ("░", 5, 1), ("▒", 5, 1), ("▓", 5, 1), ("░", 4, 5), ("▒", 12, 5),
-                  ("▒", 6, 4)])
-    cv.shade_fn(lambda x, y: clamp((y - 20) / (GROUND - 20)) ** 1.6, night, 0, 0, W, GROUND)
+    # bands of solid colour, night to dusk going down; each change comes in
+    # as pixel rows of the new colour, sparse at first and then closing up,
+    # so the bands meet in stripes, never in a dither
+    bands = [(0, BLACK), (2 * 100, BLUE), (2 * 186, MAGENTA), (2 * 232, RED)]
+    fade = 16                                  # pixel rows a change takes
+    order = [0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15]
+
+    def colour(py):
+        c = BLACK
+        for i, (edge, col) in enumerate(bands):
+            if py >= edge:
+                c = col
+            elif py >= edge - fade:
+                k = py - (edge - fade)
+                if order[k] < k:
+                    c = col
+                break
+        return c
+    for py in range(2 * GROUND):
+        c = colour(py)
+        for x in range(W):
+            cv.setpx(x, py, c)
     stars(cv, rnd, 0, 120, 120, cols=(DGREY, GREY, WHITE, LCYAN), glyphs="···∙∙.+")
     for (x, y) in ((9, 6), (70, 15), (60, 44), (14, 33), (75, 101)):
         cv.set(x, y, "*", WHITE, cv.bg[y][x], True)
@@ -68,19 +94,30 @@ def mountains(cv):
 
 
 def shaft(cv, rnd):
+    # every course is laid on its own: its own stone count round the shaft,
+    # its own offset, and here and there a weathered or a new stone
+    courses = {}
+    for c in range((BODY_END - ROOF_BASE) // 2 + 2):
+        courses[c] = (rnd.uniform(3.6, 5.4), rnd.random(), [rnd.random() for _ in range(12)])
     for y in range(ROOF_BASE, BODY_END + 1):
         r = radius(y)
         course = (y - ROOF_BASE) // 2
+        count, offset, tones = courses[course]
         for x in range(int(CX - r), int(CX + r) + 1):
             u = (x + 0.5 - CX) / r
             if abs(u) > 1:
                 continue
             v = 0.62 - 0.5 * u - 0.25 * u * u
             v -= 0.15 * (y > BODY_END - 14)
-            # bricks: joints staggered a course at a time, bent round the shaft
             ang = math.asin(max(-1, min(1, u)))
-            j = ang * 4.5 + (0.5 if course % 2 else 0)
+            j = ang * count + offset
+            stone = int(math.floor(j + 0.5)) % 12
             joint = abs(j - round(j)) < 0.09
+            t = tones[stone]
+            if t < 0.12:
+                v -= 0.18                       # a weathered stone
+            elif t > 0.93:
+                v += 0.12                       # a newer one
             if (y - ROOF_BASE) % 2 == 0:
                 lo = STONE.colour(clamp(v - 0.3), x, y)
                 hi = STONE.colour(clamp(v), x, y)
@@ -89,6 +126,13 @@ def shaft(cv, rnd):
                 cv.cell(x, y, STONE.at(clamp(v - (0.25 if joint else 0)), x, y))
         # dark silhouette edge
         cv.set(int(CX + r), y, "▌", BLACK, cv.bg[y][int(CX + r)])
+    # two cracks, each its own crooked way down a few courses
+    for (x0, y0, n) in ((CX - 3, 132, 7), (CX + 4, 197, 5)):
+        x = x0
+        for k in range(n):
+            cv.set(x, y0 + k, "│" if k % 3 else "\\", BLACK, cv.bg[y0 + k][x])
+            if k % 3 == 2:
+                x += 1
     # balcony rings
     for yb in (118, 186):
         r = radius(yb) + 3
@@ -174,6 +218,55 @@ def clouds(cv, rnd, y0, y1, count, front):
                         if not front:
                             c = {WHITE: GREY, GREY: DGREY, DGREY: BLUE}[c]
                         cv.setpx(qx, py, c)
+
+
+def middle(cv, rnd):
+    """What the long middle of the way down passes: a banner off the first
+    balcony, moss dripping under the ledges, a crow, a broken pane, a
+    gargoyle spouting from the shady side."""
+    # the banner: red cloth hung from the first ring, its hem cut in a V
+    for y in range(119, 138):
+        for x in range(CX - 3, CX + 3):
+            cut = y > 134 and abs(x + 0.5 - CX) < (y - 134) * 1.1
+            if cut:
+                continue
+            fold = (x - CX + 3) % 3 == 2
+            cv.set(x, y, "█" if not fold else "▓", LRED if not fold else RED,
+                   0 if not fold else 0)
+    for (x, y, c) in ((CX - 1, 124, YELLOW), (CX, 124, YELLOW), (CX - 2, 125, YELLOW),
+                      (CX + 1, 125, YELLOW), (CX - 1, 126, YELLOW), (CX, 126, YELLOW)):
+        cv.set(x, y, "▄" if y == 124 else "█" if y == 125 else "▀", c, RED)
+    # moss under each ledge, longer where the rain runs off
+    for yb in (118, 186):
+        for x in range(int(CX - radius(yb)) , int(CX + radius(yb)) + 1):
+            n = int(2 + 2 * math.sin(x * 1.7 + yb))
+            if x in range(CX - 3, CX + 3) and yb == 118:
+                continue
+            for k in range(max(0, n)):
+                ch = cv.ch[yb + 2 + k][x]
+                cv.set(x, yb + 2 + k, "░" if k else "▒", GREEN, cv.bg[yb + 2 + k][x])
+    # a crow on the second ring, facing out, one yellow eye
+    cx, cy = CX + 11, 185
+    cv.set(cx, cy - 1, "▄", BLACK, cv.bg[cy - 1][cx])
+    cv.set(cx + 1, cy - 1, "▄", BLACK, cv.bg[cy - 1][cx + 1])
+    cv.set(cx + 2, cy - 1, "▄", DGREY, cv.bg[cy - 1][cx + 2])
+    cv.set(cx + 3, cy - 1, "▄", YELLOW, cv.bg[cy - 1][cx + 3])
+    cv.set(cx - 1, cy - 1, "▄", BLACK, cv.bg[cy - 1][cx - 1])
+    cv.set(cx + 1, cy - 2, "▄", BLACK, cv.bg[cy - 2][cx + 1])
+    cv.set(cx + 2, cy - 2, "▄", BLACK, cv.bg[cy - 2][cx + 2])
+    cv.set(cx + 3, cy - 2, "▄", DGREY, cv.bg[cy - 2][cx + 3])
+    cv.set(cx + 4, cy - 1, "─", DGREY, cv.bg[cy - 1][cx + 4])
+    # the broken pane: the dark window gets a shard of glass left in it
+    wx, wy = CX + 3, 160
+    cv.set(wx, wy, "▄", LCYAN, 0)
+    cv.set(wx + 1, wy + 1, "▐", GREY, 0)
+    # the gargoyle: a stone head on a spout, out of the shady side
+    gx, gy = int(CX + radius(150)) + 1, 150
+    for (dx, dy, ch, c) in ((0, 0, "▄", DGREY), (1, 0, "▄", DGREY), (2, 0, "▄", GREY),
+                            (3, -1, "▄", DGREY), (3, 0, "█", DGREY), (4, 0, "▀", DGREY),
+                            (2, -1, "∙", LRED), (1, 1, "▀", DGREY), (4, 1, "│", BLUE),
+                            (4, 2, "│", BLUE), (4, 3, "∙", BLUE)):
+        cv.set(gx + dx, gy + dy, ch, c, cv.bg[gy + dy][gx + dx])
 
 
 def ivy(cv, rnd):
@@ -266,6 +359,7 @@ def build():
         cv.set(CX - 5, y + 1, "▌", BLACK, cv.bg[y + 1][CX - 5])
     ivy(cv, rnd)
     crown(cv, rnd)
+    middle(cv, rnd)
     clouds(cv, rnd, 66, 92, 9, front=True)
     # birds circling below the clouds
     for (x, y) in ((18, 104), (22, 102), (58, 110), (62, 108), (12, 140)):
@@ -273,8 +367,8 @@ def build():
     door_and_rock(cv, rnd)
     roots(cv, rnd)
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "t h e   t o w e r", DGREY, 0)
-    cv.set(3, ROWS - 2, "t", GREY, 0)
-    cv.set(11, ROWS - 2, "t", GREY, 0)
-    signature(cv, 70, ROWS - 2, "nightjar", DGREY, GREY)
+    # Nightjar signs like a poem's last lines, lowercase, down at the roots
+    cv.text(4, ROWS - 4, "the tower,", GREY, 0)
+    cv.text(6, ROWS - 3, "all the way down.", DGREY, 0)
+    cv.text(8, ROWS - 2, "-- nightjar", DGREY, 0)
     return cv

@@ -24,10 +24,20 @@ CX = 40
 def build():
     rnd = random.Random(9)
     cv = Canvas(ROWS)
-    # sky: black to violet to a red haze at the horizon
-    sky = Ramp([(" ", 0, 0), ("░", 1, 0), ("▒", 1, 0), ("░", 5, 1), ("▒", 5, 1),
-                ("▓", 5, 1), ("░", 4, 5), ("▒", 4, 5)])
-    cv.shade_fn(lambda x, y: clamp((y - 6) / (HOR - 6)) ** 1.5, sky, 0, 0, W, HOR)
+    # sky: Cobalt draws it in half-block pixels, not shades: lines of blue
+    # coming out of the black, closer and closer until they close up, then
+    # the same again in magenta and in red toward the horizon
+    zones = [(2 * 12, 2 * 24, BLACK, BLUE), (2 * 24, 2 * 33, BLUE, MAGENTA),
+             (2 * 33, 2 * HOR, MAGENTA, RED)]
+    for py in range(2 * HOR):
+        c = BLACK
+        for (a0, a1, old, new) in zones:
+            if a0 <= py < a1:
+                t = (py - a0) / (a1 - a0)
+                period = max(1, int(round(6 - 5 * t)))
+                c = new if (py - a0) % period == 0 else old
+        for x in range(W):
+            cv.setpx(x, py, c)
     stars(cv, rnd, 0, 22, 46, cols=(DGREY, GREY, WHITE, LMAGENTA, LCYAN),
           glyphs="··∙.+")
     for (x, y) in ((12, 3), (66, 6), (5, 14)):
@@ -112,8 +122,6 @@ def build():
 
     # sign-off
     cv.fill(0, ROWS - 3, W, ROWS, " ", 0, 0)
-    cv.text(3, ROWS - 2, "s u n s e t   g r i d", MAGENTA, 0)
-    cv.set(3, ROWS - 2, "s", LMAGENTA, 0)
-    cv.set(17, ROWS - 2, "g", LMAGENTA, 0)
-    signature(cv, 64, ROWS - 2, "cobalt '95", CYAN, LCYAN)
+    # Cobalt credits his scenes the way he credits his logos: one centred line
+    cv.ctext(ROWS - 2, "sunset grid by cobalt for kinetic, january 1995", DGREY, 0)
     return cv

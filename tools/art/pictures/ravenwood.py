@@ -12,6 +12,7 @@ import math
 import random
 
 from lib.cells import BLACK, DGREY, GREY, W, WHITE
+from lib.masks import spell
 from lib.menus import labels, menu_frame
 from lib.ramps import clamp, lerp, ramp
 
@@ -35,7 +36,7 @@ MARIA = [
 TYCHO = (-0.05, 0.62, 0.07)
 
 
-def moon_value(dx, dy, light=(0.0, 0.0)):
+def moon_value(dx, dy, light=(0.0, 0.0), seas=True):
     """The moon's brightness (0..1) at (dx, dy) in radii from its centre,
     or None outside it.  light tilts the lit side: (0, 0) is full, a
     positive x lights the right side and darkens the left towards the
@@ -51,7 +52,7 @@ def moon_value(dx, dy, light=(0.0, 0.0)):
         return 0.08
     # a full moon hardly darkens at its limb: keep it bright out to the edge
     v = 0.84 + 0.16 * lit ** 0.6
-    for mx, my, rx, ry, depth in MARIA:
+    for mx, my, rx, ry, depth in MARIA if seas else ():
         e = ((dx - mx) / rx) ** 2 + ((dy - my) / ry) ** 2
         if e < 1.0:
             # a sea: grey in its middle, a step lighter round its shore
@@ -65,14 +66,15 @@ def moon_value(dx, dy, light=(0.0, 0.0)):
     return clamp(v)
 
 
-def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None):
+def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None, seas=True):
     """A moon of radius r pixels at (cx, cy) in pixels with a soft halo out
-    to r + halo, and optionally a thin far ring at radius ring."""
+    to r + halo, and optionally a thin far ring at radius ring; seas=False
+    leaves its face plain, for a silhouette to stand clear on."""
     reach = r + halo + (0 if ring is None else ring - r)
     for py in range(int(cy - reach) - 1, int(cy + reach) + 2):
         for px in range(int(cx - reach) - 1, int(cx + reach) + 2):
             dx, dy = (px + 0.5 - cx) / r, (py + 0.5 - cy) / r
-            v = moon_value(dx, dy, light)
+            v = moon_value(dx, dy, light, seas)
             if v is not None:
                 pic.shade(px, py, GREYS, v)
                 continue
@@ -103,36 +105,38 @@ def sky(pic, horizon, glow=0.25, top=0):
 
 # ---------------------------------------------------------------- the raven
 RAVEN = [
-    "......####............",
-    "....########..........",
-    "...##########.........",
-    "#############.........",
-    "..###########.........",
-    ".....#########........",
-    "......##########......",
-    "......############....",
-    "......#############...",
-    ".......#############..",
-    "........#############.",
-    ".........#############",
-    "..........#.#....#####",
-    "..........#.#......###",
-    ".........##.##.......#",
+    ".......####...............",
+    ".....########.............",
+    "....#####.####............",
+    "##############............",
+    "..###.#########...........",
+    "........########..........",
+    ".........#########........",
+    "........############......",
+    "........##############....",
+    ".........###############..",
+    "..........################",
+    "...........###########.###",
+    "............######.....###",
+    ".............#.#.........#",
+    ".............#.#..........",
+    "............##.##.........",
 ]
-RAVEN_EYE = (6, 2)
+RAVEN_EYE = (9, 2)
 # the same bird seen from further off
 RAVEN_SMALL = [
-    "...###.......",
-    "..#####......",
-    "########.....",
-    "....#####....",
-    "....#######..",
-    ".....########",
-    "......#######",
-    ".......#.#..#",
-    "......##.##..",
+    "....####.......",
+    "..###.###......",
+    "#########......",
+    "...#######.....",
+    "....#########..",
+    ".....##########",
+    "......#########",
+    ".......######.#",
+    "........#.#....",
+    ".......##.##...",
 ]
-RAVEN_SMALL_EYE = (3, 1)
+RAVEN_SMALL_EYE = (5, 1)
 
 
 def raven(pic, px0, py0, mirror=False, colour=BLACK, eye=GREY, small=False):
@@ -257,17 +261,9 @@ def logo_width(gap=2):
 
 def lettering(pic, px0, py0, gap=2):
     """PRISM in Ravenwood's serif capitals, 12 pixels (6 rows) tall."""
-    cells = {}
-    x = px0
-    for ch in "PRISM":
-        rows = LOGO[ch]
-        for j, row in enumerate(rows):
-            for i, k in enumerate(row):
-                if k == "#":
-                    cells[(x + i, py0 + j)] = LOGO_SHADES[j]
-        x += max(len(r) for r in rows) + gap
-    for (px, py), c in cells.items():
-        pic.put(px, py, c)
+    cells, _ = spell("PRISM", LOGO, px0, py0, gap)
+    for (px, py), (_, j) in cells.items():
+        pic.put(px, py, LOGO_SHADES[j])
 
 
 # ---------------------------------------------------------------- the menu
