@@ -9,7 +9,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +29,9 @@
 #include "shell/main_menu.hpp"
 #include "shell/themes.hpp"
 #include "terminal_emulator.hpp"
+#include "spawn_on_line.hpp"
 #include "telnet_client.hpp"
 #include "terminal_test_support.hpp"
-
-extern char** environ;
 
 namespace prism {
 namespace {
@@ -257,24 +255,7 @@ pid_t spawn_prism(const std::vector<std::string>& arguments, int line_fd, const 
                   const std::filesystem::path& errors) {
     std::vector<std::string> all{PRISM_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, line_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, line_fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) throw std::runtime_error("cannot start prism");
-    return pid;
+    return testing::spawn_on_line(all, line_fd, errors, folder);
 }
 
 // The exit status, waiting at most `time` (then the program is killed: -1).

@@ -16,7 +16,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -37,9 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "spawn_on_line.hpp"
 #include "telnet_client.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -153,27 +151,12 @@ void advance(Caller& caller, Stage hold_at_menu_until) {
 }
 
 pid_t spawn(const Options& options, int fd, const std::filesystem::path& folder) {
-    std::vector<std::string> all{options.program, "--telnet", "--forms", folder.string()};
-    std::vector<char*> argv;
-    for (auto& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(failed));
+    try {
+        return prism::testing::spawn_on_line({options.program, "--telnet", "--forms", folder.string()}, fd, "/dev/null");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         std::exit(1);
     }
-    return pid;
 }
 
 // A number from a /proc file's "Name: value kB" line.
