@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         const std::string fresh = style == terminal::SgrStyle::ansi_bbs ? "\x1b[0m\x1b[2J\x1b[1;1H" : "";
         if (leave_credits)
             send_to_caller(codec, fresh + screen_as_ansi(model(), cursor_row() - 1, glyphs, style, "\r\n"));
-        if (!goodbye.empty()) send_to_caller(codec, "\r\n\x1b[0m" + goodbye + "\r\n");
+        if (!goodbye.empty()) send_to_caller(codec, fresh + "\r\n\x1b[0m" + goodbye + "\r\n");
     } else if (leave_credits) {
         std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
     }

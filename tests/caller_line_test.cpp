@@ -153,6 +153,54 @@ TEST(TelnetLine, InputGoesThroughTheCodecAndTheRepliesGoBack) {
     EXPECT_NE(read_available(line.caller).find(bytes_of({iac, dont, echo})), std::string::npos);
 }
 
+// The caller's window, as NAWS says it and as it changes: the screen centred
+// in it, a window too small asked to grow, the screen back when it has.
+TEST(TelnetLine, TheScreenFollowsTheCallersWindow) {
+    Line line;
+    auto setup = remote::caller_setup(line.ours, line.ours, std::nullopt);
+    auto telnet = std::make_shared<remote::TelnetLine>();
+    setup.line_codec = telnet;
+    setup.colour_mode = terminal::ColourMode::ansi16;
+    setup.utf8 = true;
+    setup.frame_answers = false;
+    setup.size = [telnet] {
+        return telnet->codec.columns() ? terminal::TerminalSize{telnet->codec.columns(), telnet->codec.rows()} : terminal::TerminalSize{};
+    };
+    TerminalPlatform platform(setup);
+    using namespace remote::telnet;
+    const auto window = [](int columns, int rows) {
+        return bytes_of({iac, sb, window_size, columns >> 8, columns & 0xFF, rows >> 8, rows & 0xFF, iac, se});
+    };
+    const Model model = testing::text_screen("Greetings to all the crews", 0x1E, 12);
+    struct Step {
+        int columns, rows;
+        bool screen;  // the screen, else the message to enlarge the window
+    };
+    for (const auto step : {Step{100, 30, true}, Step{70, 20, false}, Step{132, 43, true}}) {
+        SCOPED_TRACE(std::to_string(step.columns) + "x" + std::to_string(step.rows));
+        testing::Emulator emulator({step.columns, step.rows}, false);
+        emulator.feed(terminal::TerminalSession::start_sequence);
+        write_all(line.caller, window(step.columns, step.rows) + "k");
+        platform.present(model);
+        platform.wait_for_input();
+        EXPECT_EQ(platform.poll_key(), "k");
+        // The caller takes what comes and types on; the newest screen
+        // follows once the line has room.
+        for (int round = 0; round < 3; ++round) {
+            emulator.feed(read_for(line.caller, 30ms));
+            write_all(line.caller, "z");
+            platform.wait_for_input();
+            EXPECT_EQ(platform.poll_key(), "z");
+        }
+        emulator.feed(read_for(line.caller, 30ms));
+        if (step.screen) {
+            EXPECT_EQ(testing::first_difference(terminal::ColourMode::ansi16, terminal::GlyphEncoding::utf8, emulator, model, true), "");
+        } else {
+            EXPECT_NE(emulator.row_text(0).find("Prism needs a terminal of at least 80x25"), std::string::npos) << emulator.row_text(0);
+        }
+    }
+}
+
 // A codec that keeps what it was given to write.
 struct RecordingCodec : LineCodec {
     std::string decode(std::string_view bytes) override { return std::string(bytes); }
