@@ -13,9 +13,20 @@
 # extension's glob. A new art type is one more line. An extension left without a
 # MIME type is completed but not claimed on the desktop: ".bin" names too
 # many other things to call every such file art.
+# .asc (PGP's too), .adf (the Amiga's disk images) and .txt name other things
+# as well: they are completed, not claimed.
 set(PRISM_ART_TYPES
   "ans|text/x-ansi|ANSI art"
+  "asc||"
+  "diz||"
+  "nfo|text/x-nfo|"
+  "txt||"
+  "pcb|text/x-pcboard|PCBoard art"
   "bin||"
+  "xb|image/x-xbin|XBin art"
+  "adf||"
+  "idf|image/x-icedraw|iCEDraw art"
+  "tnd|image/x-tundradraw|TundraDraw art"
   "scr|text/x-prism-screen|Prism screen text")
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -40,7 +51,7 @@ foreach(type IN LISTS PRISM_ART_TYPES)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES PRISM_MIME_TYPES)
-list(JOIN PRISM_ART_EXTENSIONS " " PRISM_ART_EXTENSION_WORDS)     # for the completion: ans bin scr
+list(JOIN PRISM_ART_EXTENSIONS " " PRISM_ART_EXTENSION_WORDS)     # for the completion: ans asc diz ...
 list(JOIN PRISM_MIME_TYPES ";" PRISM_DESKTOP_MIME_TYPES)          # for the desktop entry
 
 configure_file(${packaging_dir}/prism-window.desktop.in ${packaged_dir}/prism-window.desktop @ONLY)

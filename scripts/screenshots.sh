@@ -27,3 +27,7 @@ art-viewer|Space Space Enter Enter Down Down Down Enter Enter|
 credits|Space Space Enter Enter Esc Enter|
 file-viewer|F1|tests/fixtures/art/lantern.ans
 SHOTS
+
+# A whole piece, every row and column: an XBin with its own palette and font.
+(cd "$root" && "$shot" --whole tests/fixtures/art/scene/bs-alove.xb -o "$out/whole-piece.png")
+echo "docs/screenshots/whole-piece.png"

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     try {
         // Before the terminal is taken over, so a message reads plainly.
         std::vector<ArtFile> files;
-        for (const auto& name : line.files) files.push_back(load_art_file(name));
+        for (const auto& name : line.files) files.push_back(load_art_file(name, ArtFileOptions{line.columns, line.baud}));
         std::optional<remote::DropFile> drop;
         if (!line.door_file.empty()) {
             try {

@@ -12,16 +12,21 @@ set(PRISM_SAFE_FILES_SOURCES ${prism_src}/console/safe_files.cpp)
 # The crunched-image decoder, pure.
 set(PRISM_IMAGE_DECODER_SOURCES ${prism_src}/screen/decode_image.cpp)
 
-# The art library: the .scr/.ans/.bin loaders, SAUCE, the cruncher and the
-# row and ANSI writers.
+# The art library: the readers of the scene's formats, the .scr loader,
+# SAUCE, the cruncher and the row and ANSI writers.
 set(PRISM_ART_SOURCES
   ${prism_src}/art/ansi_import.cpp
+  ${prism_src}/art/ansi_stream.cpp
   ${prism_src}/art/art_grid.cpp
   ${prism_src}/art/bin_import.cpp
+  ${prism_src}/art/binary_readers.cpp
   ${prism_src}/art/crunch.cpp
   ${prism_src}/art/render.cpp
   ${prism_src}/art/sauce.cpp
-  ${prism_src}/art/scr_source.cpp)
+  ${prism_src}/art/scr_source.cpp
+  ${prism_src}/art/stream_readers.cpp
+  ${prism_src}/art/text_art.cpp
+  ${prism_src}/art/tundra_reader.cpp)
 
 # The terminal's input side: the tokenizer, the key reader (over
 # libtermkey) and the palette replies.

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     try {
         // Before the window opens, so a missing file is all the user sees.
         std::vector<ArtFile> files;
-        for (const auto& name : line.files) files.push_back(load_art_file(name));
+        for (const auto& name : line.files) files.push_back(load_art_file(name, ArtFileOptions{line.columns, line.baud}));
         if (files.empty()) open_data_file();
         window = std::make_unique<WindowPlatform>(setup);
         attach_platform(*window);

@@ -178,7 +178,7 @@ TEST_F(ArtFileViewer, F1OrTabShowsTheRecordUntilAKey) {
         std::string screen;
         for (int row = 1; row <= screen_rows; ++row) screen += row_text(row) + "\n";
         for (const char* text : {"rec.ans", "Test piece", "rw", "orb", "1995-01-01", "drawn for the viewer", "iCE colours",
-                                 "File 1 of 1, 30 rows", "Esc: leave"})
+                                 "File 1 of 1: ANSI, 80 x 30 rows", "Esc: leave"})
             EXPECT_NE(screen.find(text), std::string::npos) << text << " in\n" << screen;
     }
     // A key puts the art back as it was.
@@ -193,6 +193,132 @@ TEST_F(ArtFileViewer, F1OrTabShowsTheRecordUntilAKey) {
     EXPECT_NE(screen.find("No SAUCE record in this file."), std::string::npos);
 }
 
+TEST_F(ArtFileViewer, WideArtPansAndSaysItsWidth) {
+    // 200 columns: each cell shows its column's last digit, row 1 of 2.
+    std::string row;
+    for (int c = 0; c < 200; ++c) row += static_cast<char>('0' + c % 10);
+    const auto path = write("wide.ans", row + row + sauce(200));
+    const struct {
+        const char* what;
+        Script script;
+        char first;  // the character in column 1
+    } cases[] = {
+        {"from the left edge", {}, '0'},
+        {"Right a column", keys({key::right}), '1'},
+        {"Left at the edge does nothing", keys({key::left}), '0'},
+        {"Ctrl-Right a screen", keys({key::ctrl_right}), '0'},
+        {"no further than the right edge", keys({key::ctrl_right, key::ctrl_right, key::right}), '0'},
+        {"Ctrl-Left back", keys({key::ctrl_right, key::right, key::right, key::ctrl_left}), '2'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach_platform(headless);
+        EXPECT_FALSE(view({path}, c.script));
+        EXPECT_EQ(row_text(1)[0], c.first);
+    }
+    // At the right edge the last column shows column 200's digit.
+    attach_platform(headless);
+    view({path}, keys({key::ctrl_right, key::ctrl_right}));
+    EXPECT_EQ(row_text(1)[79], '9');
+    attach_platform(headless);
+    view({path}, keys({key::f1}));
+    std::string screen;
+    for (int r = 1; r <= screen_rows; ++r) screen += row_text(r);
+    EXPECT_NE(screen.find("ANSI, 200 x 2 rows"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Left/Right pan"), std::string::npos) << screen;
+}
+
+TEST_F(ArtFileViewer, AnyNameOpensByContentAndOwnPalettesReachTheDac) {
+    attach_platform(headless);
+    EXPECT_FALSE(view({write("README.NFO", "just text")}, {}));
+    EXPECT_EQ(shown(1), "just text");
+    // An XBin whose colour 1 is pure red.
+    std::string palette(48, '\0');
+    palette[3] = 63;
+    const auto xbin = write("red.xb", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x01", 11) + palette + "A\x01B\x01");
+    attach_platform(headless);
+    EXPECT_FALSE(view({xbin}, keys({key::f1})));
+    EXPECT_EQ(model().dac[1], (DacEntry{63, 0, 0}));
+    std::string screen;
+    for (int r = 1; r <= screen_rows; ++r) screen += row_text(r);
+    EXPECT_NE(screen.find("XBin, 2 x 1 row"), std::string::npos) << screen;
+    // Leaving puts the standard colours back.
+    attach_platform(headless);
+    view({xbin}, keys({key::escape}));
+    EXPECT_EQ(model().dac, standard_dac());
+    // An XBin's own font goes into the card while it is shown, and out after.
+    std::string font;
+    for (int g = 0; g < 256; ++g) font += std::string(16, static_cast<char>(255 - g));
+    const auto with_font = write("font.xb", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x02", 11) + font + "A\x07B\x07");
+    attach_platform(headless);
+    EXPECT_FALSE(view({with_font}, {}));
+    ASSERT_TRUE(model().font);
+    EXPECT_EQ(model().font->row_bits('A', 0x07, 5), 255 - 'A');
+    attach_platform(headless);
+    view({with_font}, keys({key::escape}));
+    EXPECT_FALSE(model().font);
+}
+
+TEST_F(ArtFileViewer, TwentyFourBitColoursRideAlongExactly) {
+    // A TundraDraw cell in orange on a deep blue, then a plain ANSI file.
+    std::string tundra = std::string("\x18TUNDRA24\x06X", 11);
+    tundra += std::string("\x00\xff\x80\x00", 4) + std::string("\x00\x00\x00\x40", 4) + "Y";
+    const auto tnd = write("warm.tnd", tundra);
+    attach_platform(headless);
+    EXPECT_FALSE(view({tnd}, keys({key::down})));
+    ASSERT_EQ(model().exact_colours.size(), std::size_t{2 * screen_rows * screen_columns});
+    EXPECT_EQ(exact_colour_of(model(), 0, true), 0xFF8000u);
+    EXPECT_EQ(exact_colour_of(model(), 0, false), 0x000040u);
+    EXPECT_EQ(exact_colour_of(model(), 1, true), 0xFF8000u);  // the pen keeps its colours
+    EXPECT_FALSE(exact_colour_of(model(), 2, true));
+    // The attribute has the nearest text colours: light red on black.
+    EXPECT_EQ(screen_buffer()[1], 0x0C);
+    // F1's box is in text colours; leaving takes the exact colours away.
+    attach_platform(headless);
+    view({tnd}, keys({key::f1}));
+    EXPECT_TRUE(model().exact_colours.empty());
+    attach_platform(headless);
+    view({tnd, write("plain.ans", "plain")}, keys({key::enter}));
+    EXPECT_TRUE(model().exact_colours.empty());
+}
+
+TEST_F(ArtFileViewer, ABrokenSauceWidthIsSaidOnF1) {
+    attach_platform(headless);
+    view({write("big.ans", "tiny" + sauce(8272))}, keys({key::f1}));
+    std::string screen;
+    for (int r = 1; r <= screen_rows; ++r) screen += row_text(r);
+    EXPECT_NE(screen.find("SAUCE says 8272 columns"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("ANSI, 80 x 1 row"), std::string::npos) << screen;
+}
+
+TEST_F(ArtFileViewer, AHugeStreamShowsItsFirstScreenBeforeItIsWhollyRead) {
+    // Over 4 MB of rows, then the cursor home and a new first row.
+    std::string art = "first screen\r\n";
+    int rows = 1;
+    for (; art.size() < (std::size_t{5} << 20); ++rows) art += std::string(78, '.') + "\r\n";
+    art += "\x1b[1;1Hthe whole file";
+    const auto path = write("huge.ans", art + sauce(80));
+    std::vector<ArtFile> files{load_art_file(path)};
+    EXPECT_FALSE(files[0].unread.empty());
+    EXPECT_LT(files[0].art.height(), 10000);
+    attach_platform(headless);
+    headless.keep_frames = true;
+    try {
+        view_art_files(files);
+    } catch (const ScriptExhausted&) {
+    }
+    ASSERT_GE(headless.frames.size(), 2u);
+    auto first_row = [](const Model& m) {
+        std::string text;
+        for (int c = 0; c < 14; ++c) text += static_cast<char>(m.cells[static_cast<std::size_t>(c * cell_bytes)]);
+        return text;
+    };
+    EXPECT_EQ(first_row(headless.frames.front()), "first screen  ");
+    EXPECT_EQ(shown(1).substr(0, 14), "the whole file");
+    EXPECT_TRUE(files[0].unread.empty());
+    EXPECT_EQ(files[0].art.height(), rows);
+}
+
 TEST_F(ArtFileViewer, AFileThatCannotBeShownIsNamed) {
     const struct {
         const char* what;
@@ -201,8 +327,6 @@ TEST_F(ArtFileViewer, AFileThatCannotBeShownIsNamed) {
     } cases[] = {
         {"missing", folder.path() / "missing.ans", "missing.ans: cannot open the file"},
         {"a folder", folder.path(), "not a plain file"},
-        {"not art", write("notes.txt", "hello"), "notes.txt: unknown kind of art"},
-        {"too wide", write("wide.ans", "A" + sauce(160)), "wide.ans: the art is 160 columns wide"},
     };
     for (const auto& c : cases) {
         try {

@@ -36,7 +36,7 @@ TEST(CommandLine, AcceptedLines) {
         {"--colours=truecolor", Program::terminal, {"--colours=truecolor"}, with([](auto& l) { l.colours = ColourChoice::truecolor; })},
         {"--colors 256", Program::terminal, {"--colors", "256"}, with([](auto& l) { l.colours = ColourChoice::xterm256; })},
         {"-c16", Program::terminal, {"-c16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
-        {"an abbreviation", Program::terminal, {"--col", "16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
+        {"an abbreviation", Program::terminal, {"--colo", "16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
         {"--cp437", Program::terminal, {"--cp437"}, with([](auto& l) { l.cp437 = true; })},
         {"files around an option", Program::terminal, {"a.ans", "--cp437", "b.bin"},
          with([](auto& l) { l.cp437 = true; l.files = {"a.ans", "b.bin"}; })},
@@ -45,6 +45,9 @@ TEST(CommandLine, AcceptedLines) {
          with([](auto& l) { l.fullscreen = true; l.scale = 3; })},
         {"-f -s16", Program::window, {"-f", "-s16"}, with([](auto& l) { l.fullscreen = true; l.scale = 16; })},
         {"window files", Program::window, {"piece.scr"}, with([](auto& l) { l.files = {"piece.scr"}; })},
+        {"--columns for a .bin", Program::terminal, {"--columns", "160", "wide.bin"},
+         with([](auto& l) { l.columns = 160; l.files = {"wide.bin"}; })},
+        {"--baud in the window", Program::window, {"--baud=2400", "anim.ans"}, with([](auto& l) { l.baud = 2400; l.files = {"anim.ans"}; })},
         {"--door", Program::terminal, {"--door", "/bbs/node3/door32.sys"}, with([](auto& l) { l.door_file = "/bbs/node3/door32.sys"; })},
         {"--door with forms and an idle time", Program::terminal, {"--door=DOOR.SYS", "--forms", "f", "--idle-minutes", "5"},
          with([](auto& l) { l.door_file = "DOOR.SYS"; l.forms_folder = "f"; l.idle_minutes = 5; })},
@@ -60,6 +63,8 @@ TEST(CommandLine, AcceptedLines) {
         EXPECT_EQ(got.cp437, c.expected.cp437);
         EXPECT_EQ(got.fullscreen, c.expected.fullscreen);
         EXPECT_EQ(got.scale, c.expected.scale);
+        EXPECT_EQ(got.columns, c.expected.columns);
+        EXPECT_EQ(got.baud, c.expected.baud);
         EXPECT_EQ(got.files, c.expected.files);
         EXPECT_EQ(got.door_file, c.expected.door_file);
         EXPECT_EQ(got.telnet, c.expected.telnet);
@@ -78,6 +83,9 @@ TEST(CommandLine, RefusedLinesSayWhy) {
         {Program::terminal, {"-x"}, "unknown option -x"},
         {Program::terminal, {"--colours", "blue"}, "--colours takes palette, truecolor, 256 or 16, not 'blue'"},
         {Program::terminal, {"--colours"}, "--colours needs a value"},
+        {Program::terminal, {"--columns", "0"}, "--columns takes a whole number from 1 to 65535, not '0'"},
+        {Program::window, {"--baud", "fast"}, "--baud takes a whole number from 300 to 115200, not 'fast'"},
+        {Program::terminal, {"--baud", "100"}, "--baud takes a whole number from 300 to 115200, not '100'"},
         {Program::terminal, {"-c"}, "-c needs a value"},
         {Program::terminal, {"--cp437=yes"}, "--cp437 takes no value"},
         {Program::terminal, {"--help=me"}, "--help takes no value"},
@@ -116,8 +124,10 @@ TEST(CommandLine, ARefusedLineLeavesTheNextOneUnharmed) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
-    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--door", "--telnet", "--forms", "--idle-minutes", "--help", "--version"}},
-                                          std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--help", "--version", "F12"}}}) {
+    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--columns", "--baud", "--door", "--telnet",
+                                                                                  "--forms", "--idle-minutes", "--help", "--version"}},
+                                          std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--columns", "--baud", "--help",
+                                                                               "--version", "F12"}}}) {
         const std::string usage = usage_text(program);
         EXPECT_EQ(usage.rfind(std::string("usage: ") + program_name(program) + " ", 0), 0u);
         for (const auto& option : options) EXPECT_NE(usage.find(option), std::string::npos) << option;

@@ -40,4 +40,8 @@ grep -q "needs a terminal" "$work/err" || { fail "the moved installation did not
 rm "$work/moved/share/prism/prism.dat"
 run_from_elsewhere "$work/moved/bin/prism"
 grep -q "$work/moved/share/prism" "$work/err" || { fail "the data folder it looks in is not under the prefix:"; cat "$work/err"; }
+# The installed prism-shot is a thumbnailer: the whole piece of an art file.
+printf 'Prism\r\n\033[1;33mart\033[0m' >"$work/piece.ans"
+"$work/moved/bin/prism-shot" --whole "$work/piece.ans" -o "$work/piece.png" 2>"$work/err" || { fail "the installed prism-shot drew no picture:"; cat "$work/err"; }
+[ -s "$work/piece.png" ] || fail "the installed prism-shot wrote no picture"
 exit $failed

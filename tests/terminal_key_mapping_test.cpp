@@ -37,7 +37,8 @@ TEST(TerminalKeys, TerminalSequencesBecomeDosKeys) {
         // cursor keys in normal and application mode
         {"\x1b[A", key::up}, {"\x1b[B", key::down}, {"\x1b[D", key::left}, {"\x1b[C", key::right},
         {"\x1bOA", key::up}, {"\x1bOB", key::down}, {"\x1bOD", key::left}, {"\x1bOC", key::right},
-        {"\x1b[1;5C", key::right},
+        {"\x1b[1;5C", key::ctrl_right},
+        {"\x1b[1;2D", key::ctrl_left},
         // the editing block, in the xterm and the VT220 styles
         {"\x1b[H", key::home}, {"\x1bOH", key::home}, {"\x1b[1~", key::home},
         {"\x1b[F", key::end}, {"\x1bOF", key::end}, {"\x1b[4~", key::end},

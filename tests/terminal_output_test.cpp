@@ -323,6 +323,34 @@ TEST_F(TerminalOutputTest, IceColoursShowBrightBackgroundsInEveryModeAndNothingB
     }
 }
 
+TEST_F(TerminalOutputTest, ExactColoursWhereTheModeHasThemTheNearestTextColourElsewhere) {
+    const struct {
+        ColourMode mode;
+        bool exact;
+    } cases[] = {{ColourMode::truecolor, true}, {ColourMode::xterm256, true}, {ColourMode::ansi16, false}, {ColourMode::palette, false}};
+    const terminal::Rgb orange{0xFF, 0x80, 0x00};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(terminal::name_of(c.mode));
+        Display display(c.mode, GlyphEncoding::utf8, {80, 25});
+        Model model;
+        model.dac = standard_dac();
+        put_text(model, 3, 4, "X", 0x0C);  // light red: the nearest text colour
+        model.exact_colours.assign(2 * screen_rows * screen_columns, 0);
+        model.exact_colours[static_cast<std::size_t>(2 * (2 * screen_columns + 3))] = exact_colour_marker | testing::packed(orange);
+        display.present(model);
+        const auto fg = testing::seen_colour(c.mode, display.emulator, display.emulator.cell(2, 3).fg);
+        const std::uint32_t wanted = !c.exact ? testing::expected_colour(c.mode, model.dac, 12)
+                                     : c.mode == ColourMode::truecolor ? testing::packed(orange)
+                                                                       : static_cast<std::uint32_t>(terminal::nearest_xterm256(orange));
+        EXPECT_EQ(fg, wanted);
+        // The exact colour changing alone repaints the cell.
+        model.exact_colours[static_cast<std::size_t>(2 * (2 * screen_columns + 3))] = 0;
+        display.present(model);
+        EXPECT_EQ(testing::seen_colour(c.mode, display.emulator, display.emulator.cell(2, 3).fg),
+                  testing::expected_colour(c.mode, model.dac, 12));
+    }
+}
+
 TEST_F(TerminalOutputTest, TooSmallTerminalShowsMessageUntilEnlarged) {
     Display display(ColourMode::truecolor, GlyphEncoding::utf8, {60, 20});
     Model model = busy_screen(random);

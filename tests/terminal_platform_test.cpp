@@ -172,7 +172,7 @@ TEST_F(TerminalPlatformTest, AnyBytesFromTheTerminalAreSafe) {
         {{"\x1b[", many_digits, many_digits, "A"}, {}}, {{"\x1b[1;"}, {}}, {{"\x1b[M !!"}, {}}, {{"\x1b[M", " !"}, {}},
         {{"\xc3("}, {"("}}, {{"\xe2\x96"}, {}}, {{"\xff\xfe\x80"}, {}},
         // keys all the same
-        {{"\x1b[1;5C"}, {key::right}}, {{"\x9b" "A"}, {key::up}}, {{"\x1b\x1b[A"}, {key::up}}, {{"\x8fP"}, {key::f1}},
+        {{"\x1b[1;5C"}, {key::ctrl_right}}, {{"\x9b" "A"}, {key::up}}, {{"\x1b\x1b[A"}, {key::up}}, {{"\x8fP"}, {key::f1}},
         {{"\xe2\x96", "\x91"}, {"\xb0"}}, {{"\x1b", "[A"}, {key::up}}, {{"\x1b[27u"}, {key::escape}},
         {{"\x1b"}, {key::escape}}, {{"\x1b\x1b"}, {key::escape}},
     };

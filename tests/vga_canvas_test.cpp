@@ -55,6 +55,60 @@ TEST_F(WindowCanvas, CellsShowTheirGlyphInForegroundOnBackground) {
     expect_cell(pixels, 3, 7, 0, 0, 0);  // untouched cells: black
 }
 
+TEST_F(WindowCanvas, AFontInTheCardDrawsItsGlyphs) {
+    // Glyph g's rows all read g; 512 glyphs, the second half picked by bit 3.
+    const struct {
+        const char* what;
+        int height, glyphs;
+        std::uint8_t attribute;
+        std::uint8_t row_bits;  // what every row of the 'A' cell shows
+        Pixel lit;
+    } cases[] = {
+        {"16 rows", 16, 256, 0x0E, 'A', 0xFFFF55},
+        {"8 rows spread over 16", 8, 256, 0x0E, 'A', 0xFFFF55},
+        {"512 glyphs: bit 3 picks the second half, not the brightness", 16, 512, 0x0E, static_cast<std::uint8_t>('A' + 256 - 256 + 1), 0xAA5500},
+    };
+    for (const auto& c : cases) {
+        auto font = std::make_shared<CardFont>();
+        font->height = c.height;
+        font->glyphs = c.glyphs;
+        for (int g = 0; g < c.glyphs; ++g)
+            for (int y = 0; y < c.height; ++y) font->rows.push_back(static_cast<std::uint8_t>(g < 256 ? g : g - 256 + 1));
+        model.font = font;
+        put(1, 1, 'A', c.attribute);
+        const auto pixels = render_model(model, all_shown);
+        for (int y = 0; y < glyph_height; ++y)
+            for (int x = 0; x < glyph_width; ++x)
+                ASSERT_EQ(at(pixels, x, y), glyph_bit(c.row_bits, x) ? c.lit : 0u) << c.what << ": pixel " << x << "," << y;
+        // Another font is another picture everywhere.
+        Model before = model;
+        before.font = nullptr;
+        std::vector<Pixel> again = render_model(before, all_shown);
+        EXPECT_TRUE(render_changes(before, all_shown, model, all_shown, again)) << c.what;
+        EXPECT_EQ(again, pixels) << c.what;
+    }
+}
+
+TEST_F(WindowCanvas, ExactColoursOverrideTheAttributesColours) {
+    put(1, 1, '\xDB', 0x0C);  // a full block
+    put(1, 2, ' ', 0x0C);
+    const auto plain = render_model(model, all_shown);
+    model.exact_colours.assign(2 * screen_rows * screen_columns, 0);
+    model.exact_colours[0] = exact_colour_marker | 0xFF8000;  // cell 1's foreground
+    model.exact_colours[3] = exact_colour_marker | 0x000040;  // cell 2's background
+    std::vector<Pixel> pixels = plain;
+    EXPECT_TRUE(render_changes(Model{}, all_shown, model, all_shown, pixels));
+    pixels = plain;
+    Model before = model;
+    before.exact_colours.clear();
+    const auto changed = render_changes(before, all_shown, model, all_shown, pixels);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*changed, (CellRect{0, 0, 1, 2}));
+    EXPECT_EQ(at(pixels, 3, 3), 0xFF8000u);
+    EXPECT_EQ(at(pixels, glyph_width + 3, 3), 0x000040u);
+    EXPECT_EQ(pixels, render_model(model, all_shown));
+}
+
 TEST_F(WindowCanvas, ColoursComeFromTheDacExactly) {
     struct Case {
         int text_colour;

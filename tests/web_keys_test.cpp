@@ -26,7 +26,7 @@ TEST(BrowserKeys, EventsBecomeDosKeys) {
         {"Tab", "Tab", none, "\t"}, {"Tab", "Tab", shift, "\0\x0f"sv},
         // the cursor block, with Shift too; the keypad without Num Lock names the same keys
         {"ArrowUp", "ArrowUp", none, key::up}, {"ArrowDown", "ArrowDown", none, key::down},
-        {"ArrowLeft", "ArrowLeft", none, key::left}, {"ArrowRight", "ArrowRight", shift, key::right},
+        {"ArrowLeft", "ArrowLeft", none, key::left}, {"ArrowRight", "ArrowRight", shift, key::ctrl_right},
         {"Home", "Home", none, key::home}, {"End", "End", none, key::end},
         {"PageUp", "PageUp", none, key::page_up}, {"PageDown", "PageDown", none, key::page_down},
         {"Insert", "Insert", none, "\0R"sv}, {"Delete", "Delete", none, "\0S"sv},

@@ -23,7 +23,7 @@ TEST(WindowKeys, PressesBecomeDosKeys) {
         {SDLK_BACKSPACE, KMOD_NONE, key::backspace}, {SDLK_TAB, KMOD_NONE, "\t"}, {SDLK_TAB, KMOD_LSHIFT, "\0\x0f"sv},
         // the cursor block, whatever is held with it
         {SDLK_UP, KMOD_NONE, key::up}, {SDLK_DOWN, KMOD_NONE, key::down}, {SDLK_LEFT, KMOD_NONE, key::left},
-        {SDLK_RIGHT, KMOD_NONE, key::right}, {SDLK_RIGHT, KMOD_LSHIFT, key::right}, {SDLK_HOME, KMOD_NONE, key::home},
+        {SDLK_RIGHT, KMOD_NONE, key::right}, {SDLK_RIGHT, KMOD_LSHIFT, key::ctrl_right}, {SDLK_LEFT, KMOD_LCTRL, key::ctrl_left}, {SDLK_HOME, KMOD_NONE, key::home},
         {SDLK_END, KMOD_NONE, key::end}, {SDLK_PAGEUP, KMOD_NONE, key::page_up}, {SDLK_PAGEDOWN, KMOD_NONE, key::page_down},
         {SDLK_INSERT, KMOD_NONE, "\0R"sv}, {SDLK_DELETE, KMOD_NONE, "\0S"sv},
         // the keypad is the cursor block without Num Lock, digits (as text) with it

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "art/artsource.hpp"
+#include "art/text_art.hpp"
 #include "console/safe_files.hpp"
 
 namespace prism::art {
@@ -31,6 +32,15 @@ ArtError::ArtError(std::string file, int line, int column, std::string message)
       line_(line),
       column_(column),
       message_(std::move(message)) {}
+
+RowOrigin::RowOrigin(std::string file, int line_number, int column)
+    : file_name(std::make_shared<const std::string>(std::move(file))), line(line_number), first_column(column) {}
+RowOrigin::RowOrigin(std::shared_ptr<const std::string> file, int line_number, int column)
+    : file_name(std::move(file)), line(line_number), first_column(column) {}
+const std::string& RowOrigin::file() const {
+    static const std::string none;
+    return file_name ? *file_name : none;
+}
 
 void ArtGrid::ensure_rows(int rows, const RowOrigin& origin) {
     if (rows <= height()) return;
@@ -62,18 +72,31 @@ std::string read_art_file(const std::filesystem::path& path) {
     }
 }
 
+ArtGrid grid_of(const TextArt& art, const std::string& file) {
+    if (art.width > screen_columns)
+        throw ArtError(file, 0, 0, "the art is " + std::to_string(art.width) + " columns wide; this place takes at most 80");
+    ArtGrid grid;
+    grid.source = file;
+    grid.name = std::filesystem::path(file).stem().string();
+    grid.width = art.width;
+    grid.ice_colours = art.ice_colours;
+    grid.ensure_rows(art.height(), RowOrigin{file, 0, 1});
+    for (int r = 0; r < art.height(); ++r)
+        for (int c = 0; c < art.width; ++c) grid.cell(r, c) = ArtCell{art.character(r, c), art.attribute(r, c), true};
+    return grid;
+}
+
 ArtGrid load_art(const std::filesystem::path& path) {
     const std::string file = path.string();
     const std::string text = read_art_file(path);
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-
-    const std::string extension = lower_case(path.extension().string());
-    if (extension == ".scr") {
-        return parse_scr(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    if (lower_case(path.extension().string()) == ".scr") return parse_scr(text, path);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    // Whatever the name, the bytes say what the file is.
+    switch (detect_format(bytes, file)) {
+    case ArtFormat::ansi: return import_ans(bytes, file);
+    case ArtFormat::binary_text: return import_bin(bytes, file);
+    default: return grid_of(read_text_art(bytes, ReadOptions{0, file}), file);
     }
-    if (extension == ".ans") return import_ans(bytes, file);
-    if (extension == ".bin") return import_bin(bytes, file);
-    throw ArtError(file, 0, 0, "unknown kind of art (expected .scr, .ans or .bin)");
 }
 
 }  // namespace prism::art

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -30,8 +31,14 @@ struct ArtCell {
 // Where a row of the grid was written, so that messages point at the source:
 // the file, its line (0 when the format has no lines) and the column of that
 // line that holds the row's first cell.
+// Rows share their file's name: a piece of many rows costs one copy of it.
 struct RowOrigin {
-    std::string file;
+    RowOrigin() = default;
+    RowOrigin(std::string file, int line_number = 0, int column = 1);
+    RowOrigin(std::shared_ptr<const std::string> file, int line_number, int column);
+    const std::string& file() const;
+
+    std::shared_ptr<const std::string> file_name;
     int line = 0;
     int first_column = 1;
 };
@@ -77,14 +84,19 @@ private:
 
 // --- loading ---
 
-// Dispatches on the extension: .scr, .ans or .bin.
 // The whole of an art file; an ArtError when it is missing, is not a plain
 // file (a folder, a device, a named pipe), is larger than any piece of art
 // (art_file_limit) or cannot be read.
 inline constexpr std::uintmax_t art_file_limit = std::uintmax_t{128} << 20;
 std::string read_art_file(const std::filesystem::path& path);
 
+// A .scr file by its name; any other by its bytes (art/text_art.hpp).
 ArtGrid load_art(const std::filesystem::path& path);
+
+// A piece read by the scene-format readers (art/text_art.hpp) as a grid of
+// written cells; art wider than 80 columns is refused.
+struct TextArt;
+ArtGrid grid_of(const TextArt& art, const std::string& file);
 
 // Screen text (docs/screen-format.md). `path` names the file in messages and
 // is where `crop` looks for its source.

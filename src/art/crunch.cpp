@@ -98,10 +98,10 @@ void check_on_screen(const ArtGrid& grid) {
         const RowOrigin& origin = grid.origins[static_cast<std::size_t>(r)];
         const int screen_row = grid.at_row + r;
         if (screen_row > screen_rows)
-            throw ArtError(origin.file, origin.line, 0, "the image runs below row 25: this row lands on row " + std::to_string(screen_row) + place);
+            throw ArtError(origin.file(), origin.line, 0, "the image runs below row 25: this row lands on row " + std::to_string(screen_row) + place);
         const int last_column = grid.at_column + length - 1;
         if (last_column > screen_columns)
-            throw ArtError(origin.file, origin.line, origin.first_column + length - 1,
+            throw ArtError(origin.file(), origin.line, origin.first_column + length - 1,
                            "the image runs past column 80: this cell lands on row " + std::to_string(screen_row) + ", column " +
                                std::to_string(last_column) + place);
     }
@@ -122,8 +122,8 @@ std::vector<ArtError> crunch_faults(const ArtGrid& grid) {
             std::string message = "cell not written inside a row (screen row " + std::to_string(grid.at_row + r) + ", column " +
                                   std::to_string(grid.at_column + c) +
                                   "); the stream cannot skip cells, so every row is written from the image's left edge on";
-            if (origin.file != grid.source) message += " (cropped into " + grid.source + ")";
-            faults.emplace_back(origin.file, origin.line, origin.first_column + c, message);
+            if (origin.file() != grid.source) message += " (cropped into " + grid.source + ")";
+            faults.emplace_back(origin.file(), origin.line, origin.first_column + c, message);
         }
     }
     return faults;

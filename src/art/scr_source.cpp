@@ -87,7 +87,7 @@ std::string printable(char32_t code_point) {
 class ScrParser {
 public:
     ScrParser(std::string_view text, const std::filesystem::path& path, int depth)
-        : text_(text), path_(path), file_(path.string()), depth_(depth) {}
+        : text_(text), path_(path), file_(path.string()), file_name_(std::make_shared<const std::string>(file_)), depth_(depth) {}
 
     ArtGrid parse() {
         const Sections sections = split();
@@ -127,6 +127,11 @@ private:
 
     Sections split() const {
         Sections out;
+        // The two layers share the file's lines about evenly: their lists
+        // are taken in one piece each rather than grown.
+        const std::size_t lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+        out.glyphs.reserve(lines / 2 + 1);
+        out.colours.reserve(lines / 2 + 1);
         enum class Part { header, legend, glyphs, colours } part = Part::header;
         std::size_t at = 0;
         int number_of_line = 0;
@@ -286,10 +291,11 @@ private:
         grid.width = static_cast<int>(std::max<std::size_t>(width, 1));
         grid.cells.assign(static_cast<std::size_t>(grid.width) * colour_rows, ArtCell{});
         grid.origins.clear();
+        grid.origins.reserve(colour_rows);
 
         for (std::size_t r = 0; r < colour_rows; ++r) {
             const Line& colour_line = colours[r];
-            grid.origins.push_back({file_, colour_line.number, 1});
+            grid.origins.push_back({file_name_, colour_line.number, 1});
             const std::vector<std::uint8_t> row_glyphs = r < glyphs.size() ? glyph_row(glyphs[r], grid.is_screen) : std::vector<std::uint8_t>{};
             for (std::size_t c = colour_line.text.size(); c < row_glyphs.size(); ++c) {
                 if (row_glyphs[c] != ' ')
@@ -349,7 +355,7 @@ private:
                 origin.first_column += source_column;
                 grid.origins.push_back(origin);
             } else {
-                grid.origins.push_back({file_, crop.line, 0});
+                grid.origins.push_back({file_name_, crop.line, 0});
             }
             for (int c = 0; c < grid.width; ++c) {
                 const int sr = source_row, sc = source_column + c;
@@ -362,6 +368,7 @@ private:
     std::string_view text_;
     std::filesystem::path path_;
     std::string file_;
+    std::shared_ptr<const std::string> file_name_;
     int depth_;
 };
 

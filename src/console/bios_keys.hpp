@@ -42,6 +42,9 @@ inline constexpr ScanCode end = 79;
 inline constexpr ScanCode down = 80;
 inline constexpr ScanCode page_down = 81;
 inline constexpr ScanCode insert = 82;
+// Ctrl with Left or Right: a word (or, in the art viewer, a screen) at a time.
+inline constexpr ScanCode ctrl_left = 115;
+inline constexpr ScanCode ctrl_right = 116;
 inline constexpr ScanCode delete_key = 83;
 
 // F1..F10 are 59..68; F11 and F12 came later and got 133 and 134.
@@ -50,6 +53,14 @@ inline constexpr ScanCode f2 = 60;
 inline constexpr ScanCode f3 = 61;
 inline constexpr ScanCode f11 = 133;
 inline constexpr ScanCode f12 = 134;
+
+// Left and Right held with Ctrl or Shift move a long way: the BIOS gives Ctrl's
+// codes, and Shift, which the BIOS leaves as plain arrows, is taken the same.
+constexpr std::optional<ScanCode> long_arrow_of(ScanCode arrow) {
+    if (arrow == left) return ctrl_left;
+    if (arrow == right) return ctrl_right;
+    return std::nullopt;
+}
 
 constexpr std::optional<ScanCode> function_key(int number) {
     if (number >= 1 && number <= 10) return static_cast<ScanCode>(f1 + number - 1);

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,32 @@ struct Model {
     // iCE colours: attribute bit 7 is a bright background (colours 8-15)
     // and nothing blinks, as art drawn for that mode of the card expects.
     bool ice_colours = false;
+    // The card's font, when an art file loaded its own; null: the standard
+    // 8x16 font. A terminal has its own font and shows the standard glyphs.
+    std::shared_ptr<const CardFont> font;
+    // Exact colours for cells whose art has 24-bit colours (TundraDraw, the
+    // ANSI extensions): empty, or two a cell, foreground then background, as
+    // exact_colour_marker | 0xRRGGBB, or 0 for the attribute's own colour.
+    // The attribute always holds the nearest text colours, for whatever
+    // cannot show more.
+    std::vector<std::uint32_t> exact_colours;
 };
+
+inline constexpr std::uint32_t exact_colour_marker = 0x01000000;
+
+// A cell's exact foreground or background (0xRRGGBB), when it has one.
+inline std::optional<std::uint32_t> exact_colour_of(const Model& model, int cell, bool foreground) {
+    if (model.exact_colours.empty()) return std::nullopt;
+    const std::uint32_t value = model.exact_colours[static_cast<std::size_t>(2 * cell + (foreground ? 0 : 1))];
+    if (!(value & exact_colour_marker)) return std::nullopt;
+    return value & 0xFFFFFF;
+}
+
+// The foreground colour a cell shows: with a 512-glyph font attribute bit 3
+// picks the glyph, not the brightness.
+constexpr int shown_foreground_of(std::uint8_t attribute, const CardFont* font) {
+    return font && font->glyphs == 512 ? attribute & 7 : foreground_of(attribute);
+}
 
 // Whether the picture changes with the blink clock.
 constexpr bool model_blinks(const Model& model) { return !model.ice_colours && has_blinking_cells(model.cells); }

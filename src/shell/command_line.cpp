@@ -22,6 +22,8 @@ enum OptionCode : int {
     fullscreen = 'f',
     scale = 's',
     cp437 = 1000,
+    columns,
+    baud,
     door,
     telnet,
     forms,
@@ -34,6 +36,8 @@ constexpr option terminal_options[] = {
     {"colours", required_argument, nullptr, colours},
     {"colors", required_argument, nullptr, colours},
     {"cp437", no_argument, nullptr, cp437},
+    {"columns", required_argument, nullptr, columns},
+    {"baud", required_argument, nullptr, baud},
     {"door", required_argument, nullptr, door},
     {"telnet", no_argument, nullptr, telnet},
     {"forms", required_argument, nullptr, forms},
@@ -47,6 +51,8 @@ constexpr option window_options[] = {
     {"version", no_argument, nullptr, version},
     {"fullscreen", no_argument, nullptr, fullscreen},
     {"scale", required_argument, nullptr, scale},
+    {"columns", required_argument, nullptr, columns},
+    {"baud", required_argument, nullptr, baud},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* window_short_options = ":hVfs:";
@@ -68,12 +74,12 @@ ColourChoice colour_choice(std::string_view name) {
     throw CommandLineError("--colours takes palette, truecolor, 256 or 16, not '" + std::string(name) + "'");
 }
 
-int whole_number(std::string_view option, std::string_view text, int highest) {
+int whole_number(std::string_view option, std::string_view text, int smallest, int largest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > highest)
-        throw CommandLineError(std::string(option) + " takes a whole number from 1 to " + std::to_string(highest) +
-                               ", not '" + std::string(text) + "'");
+    if (error != std::errc{} || end != text.data() + text.size() || value < smallest || value > largest)
+        throw CommandLineError(std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " +
+                               std::to_string(largest) + ", not '" + std::string(text) + "'");
     return value;
 }
 
@@ -141,7 +147,9 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case colours: line.colours = colour_choice(optarg); break;
         case cp437: line.cp437 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = whole_number("--scale", optarg, largest_scale); break;
+        case scale: line.scale = whole_number("--scale", optarg, 1, largest_scale); break;
+        case columns: line.columns = whole_number("--columns", optarg, 1, largest_columns); break;
+        case baud: line.baud = whole_number("--baud", optarg, smallest_baud, largest_baud); break;
         case door:
             if (*optarg == '\0') throw CommandLineError("--door needs the drop file's name");
             line.door_file = optarg;
@@ -151,7 +159,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
             if (*optarg == '\0') throw CommandLineError("--forms needs a folder");
             line.forms_folder = optarg;
             break;
-        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", optarg, most_idle_minutes); break;
+        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", optarg, 1, most_idle_minutes); break;
         case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
         default: {
             const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
@@ -171,13 +179,17 @@ std::string usage_text(Program program) {
     if (program == Program::terminal)
         return R"(usage: prism [OPTION]... [FILE]...
 Prism Magazine in this terminal: the intro, the menus, the texts, the
-gallery and the forms. With FILEs (.ans, .bin or .scr art) it shows each
-file full screen instead, one after the other.
+gallery and the forms. With FILEs (ANSI, text, PCBoard, BIN, XBin, ADF,
+iCEDraw, TundraDraw, .scr) it shows each file full screen instead, one after
+the other.
 
   -c, --colours MODE  palette, truecolor, 256 or 16; without it the terminal
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
       --door FILE     run as a BBS door: the caller is on standard input and
                       output, FILE is the board's DOOR32.SYS or DOOR.SYS
       --telnet        serve one telnet caller on standard input and output,
@@ -191,8 +203,9 @@ file full screen instead, one after the other.
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 The magazine's own keys are in its help pages (F1), in prism(1) and in the
 README.
 Exit status: 0, also when a caller hangs up, is idle too long or runs out
@@ -200,18 +213,23 @@ of time; 1 when a FILE, the terminal or the drop file fails; 2 for a bad
 option or when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
-Prism Magazine in a window with the VGA card's look. With FILEs (.ans, .bin
-or .scr art) it shows each file full screen instead, one after the other.
+Prism Magazine in a window with the VGA card's look. With FILEs (ANSI,
+text, PCBoard, BIN, XBin, ADF, iCEDraw, TundraDraw, .scr) it shows each file
+full screen instead, one after the other.
 
   -f, --fullscreen    start full screen
   -s, --scale N       the window N times 640x400 (1 to 16)
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play the FILEs as they would arrive at N bits a second
+                      (ANSImation; 300 to 115200)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 F11 or Alt-Enter switches between the window and the full screen; F12 saves
 a picture of the screen (prism-YYYYMMDD-HHMMSS.png) in the current folder.
-Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Enter or Space the
-next file; F1 or Tab the file's SAUCE record; Esc leaves.
+Keys with FILEs: Up/Down, PgUp/PgDn, Home/End scroll; Left/Right pan wide
+art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
+is known of the file; Esc leaves (Space skips an ANSImation to its end).
 Exit status: 0; 1 when a FILE or the window fails; 2 for a bad option or
 when prism.dat is not found; 130 after Ctrl-C.
 )";

@@ -21,6 +21,8 @@ struct CommandLine {
     bool cp437 = false;                    // raw code page 437 bytes, for BBS terminals
     bool fullscreen = false;
     int scale = 0;                         // 0: the window picks one
+    int columns = 0;                       // the width of a .bin without SAUCE; 0: guessed
+    int baud = 0;                          // play the files at this line speed; 0: as they are
     std::vector<std::string> files;        // art to show instead of the magazine
     // A caller on standard input and output instead of a terminal: a BBS
     // door with its drop file, or a telnet connection.
@@ -40,6 +42,9 @@ public:
 
 inline constexpr int usage_status = 2;
 inline constexpr int largest_scale = 16;
+inline constexpr int largest_columns = 65535;
+inline constexpr int smallest_baud = 300;
+inline constexpr int largest_baud = 115200;
 
 // argv[0] is passed over; the arguments are not changed.
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);

@@ -41,7 +41,7 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 mkdir pieces
-touch lantern.ans TILES.BIN ExitBox.scr notes.txt prism.dat -- -dash.ans pieces/inner.ans
+touch lantern.ans TILES.BIN ExitBox.scr notes.doc prism.dat -- -dash.ans pieces/inner.ans
 
 # line typed so far | what Tab offers (sorted)
 while IFS='|' read -r line expected; do
@@ -49,7 +49,11 @@ while IFS='|' read -r line expected; do
     found=$(complete_line "$line")
     [ "$found" = "$expected" ] || fail "'$line<Tab>' offers '$found', not '$expected'"
 done <<'CASES'
-prism --col|--colours
+prism --colo|--colours
+prism --colu|--columns
+prism --col|--colours --columns
+prism --baud |
+prism-shot --wh|--whole
 prism --colors|--colors
 prism --colours |16 256 palette truecolor
 prism --colours=|16 256 palette truecolor
@@ -67,7 +71,7 @@ prism-window -s |
 prism-window |-dash.ans ExitBox.scr TILES.BIN lantern.ans pieces
 prism-shot --keys F1|F1 F10 F11 F12
 prism-shot -k Pg|PgDn PgUp
-prism-shot -o n|notes.txt
+prism-shot -o n|notes.doc
 prism-shot --t|--text
 prism-shot |-dash.ans ExitBox.scr TILES.BIN lantern.ans pieces
 prism-crunch |--help --version check cpp crunch show size

@@ -42,10 +42,9 @@ done
 [ -f "$packaged/icons/48x48/prism-window.png" ] || fail "no 48x48 icon, the size menus ask for first"
 
 # The art types: what the completion offers is what the loader reads. The
-# loader names the kinds it knows when it meets one it does not.
+# loader reads by content and names the usual names in its help.
 source "$packaged/prism.bash"
-: >"$work/unknown.zzz"
-known=$("$crunch" show "$work/unknown.zzz" 2>&1 | grep -o 'unknown kind of art.*' | grep -oE '\.[A-Za-z0-9]+' | tr -d . | sort -u)
+known=$("$crunch" --help 2>&1 | grep -o 'Art it reads.*' | grep -oE '\.[A-Za-z0-9]+' | tr -d . | sort -u)
 [ -n "$known" ] || fail "prism-crunch does not name the kinds of art it reads"
 packaged_types=$(tr ' ' '\n' <<<"$_prism_art_extensions" | sort -u)
 [ "$known" = "$packaged_types" ] ||

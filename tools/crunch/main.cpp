@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/artsource.hpp"
+#include "art/text_art.hpp"
 #include "console/printable_text.hpp"
 #include "console/safe_files.hpp"
 #include "prism_version.hpp"
@@ -20,8 +21,8 @@ using prism::art::ArtGrid;
 
 constexpr const char* usage = R"(usage:
   prism-crunch crunch SOURCE -o OUT.bin
-      crunch a screen (.scr, .ans or .bin art) into an image: the 6-byte
-      header (80, 25, stream length) and the stream
+      crunch a screen (any art of 80 columns or fewer) into an image: the
+      6-byte header (80, 25, stream length) and the stream
   prism-crunch show SOURCE|IMAGE.bin
       print art, or what a crunched image draws, in 24-bit colour
   prism-crunch cpp --name NAME [--empty-on-error] SOURCE -o OUT.cpp
@@ -34,6 +35,13 @@ constexpr const char* usage = R"(usage:
       print each source's stream length and the total
   prism-crunch --help | --version
 )";
+
+// The art kinds, said after the usage: read by content, the names are hints.
+std::string art_kinds() {
+    std::string line = "Art it reads, by its content (the usual names:";
+    for (const auto extension : prism::art::art_extensions) line += " ." + std::string(extension);
+    return line + ")\n";
+}
 
 constexpr int exit_fault = 1;
 constexpr int exit_usage = 2;
@@ -123,7 +131,7 @@ int run(int argc, char** argv) {
     if (argc < 2) throw UsageError{"no command given"};
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << usage;
+        std::cout << usage << art_kinds();
         return 0;
     }
     if (command == "--version" || command == "-V") {

@@ -4,6 +4,7 @@
 // window's font and palette, as UTF-8 text, or as ANSI art with SAUCE.
 #include <getopt.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -15,13 +16,17 @@
 #include "prism_version.hpp"
 #include "shell/failure_report.hpp"
 #include "shot/shot.hpp"
+#include "shot/whole_picture.hpp"
+#include "viewer/art_file_viewer.hpp"
 
 namespace {
 
 constexpr const char* usage = R"(usage: prism-shot [--keys "KEY ..."] [--text | --ans] [FILE] -o OUT
+       prism-shot --whole [--columns N] FILE -o OUT.png
 Runs the magazine headless (it needs prism.dat, found as prism finds it),
-or shows FILE (.ans, .bin or .scr art) in the viewer, presses the keys of
-the script, and writes the screen it is left on.
+or shows FILE (any art the viewer reads) in the viewer, presses the keys of
+the script, and writes the screen it is left on. With --whole it draws
+every row and column of FILE into one PNG instead.
 
   -k, --keys SCRIPT   keys by name, separated by spaces: Enter Esc Space Tab
                       Backspace Up Down Left Right Home End PgUp PgDn
@@ -29,23 +34,41 @@ the script, and writes the screen it is left on.
   -o, --output OUT    the file to write ("-" with --text or --ans: stdout)
       --text          the screen as UTF-8 text instead of a PNG
       --ans           the screen as ANSI art with a SAUCE record
+      --whole         the whole piece: 8x16 cells (9x16 when the art asks for
+                      9-pixel letters, its own font's height when it has one)
+      --columns N     the width of a .bin file that does not say its own
+      --baud N        play FILE as an ANSImation at N bits a second (it plays
+                      to its end on a virtual clock: the last frame)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
 The PNG is 640x400: the window's 8x16 font and the palette of the moment.
   prism-shot --keys "Space Down Down Down Enter" -o menu.png
   prism-shot piece.ans --keys "PgDn" -o piece.png
+  prism-shot --whole wide.xb -o wide.png
 Exit status: 0; 1 when FILE, the script's run or OUT fails; 2 for a bad
 option or key name, or when prism.dat is not found.
 )";
 
 constexpr int usage_status = 2;
-enum Option : int { text_option = 1000, ans_option };
+enum Option : int { text_option = 1000, ans_option, whole_option, columns_option, baud_option };
+
+int whole_number(const char* option, const char* text, long smallest, long largest);
 
 struct Failure {
     std::string message;
     int status;
 };
+
+int whole_number(const char* option, const char* text, long smallest, long largest) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < smallest || value > largest)
+        throw Failure{std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " + std::to_string(largest) +
+                          ", not '" + text + "'",
+                      usage_status};
+    return static_cast<int>(value);
+}
 
 void write_text(const std::string& output, const std::string& bytes) {
     if (output == "-") {
@@ -62,11 +85,14 @@ int run(int argc, char** argv) {
     static const option options[] = {
         {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
         {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
+        {"whole", no_argument, nullptr, whole_option}, {"columns", required_argument, nullptr, columns_option},
+        {"baud", required_argument, nullptr, baud_option},
         {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     std::string script, output;
-    bool text = false, ansi = false;
+    bool text = false, ansi = false, whole = false;
+    int columns = 0, baud = 0;
     opterr = 0;
     for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
         switch (code) {
@@ -74,6 +100,9 @@ int run(int argc, char** argv) {
         case 'o': output = optarg; break;
         case text_option: text = true; break;
         case ans_option: ansi = true; break;
+        case whole_option: whole = true; break;
+        case columns_option: columns = whole_number("--columns", optarg, 1, 65535); break;
+        case baud_option: baud = whole_number("--baud", optarg, 300, 115200); break;
         case 'h': std::cout << usage; return 0;
         case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
         case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
@@ -85,6 +114,18 @@ int run(int argc, char** argv) {
     if (output.empty()) throw Failure{"no output: give -o OUT", usage_status};
     if (text && ansi) throw Failure{"--text or --ans, not both", usage_status};
     if (output == "-" && !text && !ansi) throw Failure{"a PNG goes to a file, not stdout", usage_status};
+    if (whole) {
+        if (files.size() != 1) throw Failure{"--whole draws one FILE", usage_status};
+        if (text || ansi || !script.empty()) throw Failure{"--whole takes no --keys, --text or --ans", usage_status};
+        try {
+            prism::shot::write_whole_picture(output, prism::load_art_file(files[0], prism::ArtFileOptions{columns}).art);
+        } catch (const prism::art::ArtError& e) {
+            throw Failure{e.what(), 1};
+        } catch (const prism::vga::PngError& e) {
+            throw Failure{e.what(), 1};
+        }
+        return 0;
+    }
 
     std::vector<std::string> keys;
     try {
@@ -92,7 +133,7 @@ int run(int argc, char** argv) {
     } catch (const prism::shot::BadKeyName& e) {
         throw Failure{e.what(), usage_status};
     }
-    const prism::Model screen = prism::shot::run_headless(keys, files);
+    const prism::Model screen = prism::shot::run_headless(keys, files, prism::ArtFileOptions{columns, baud});
 
     if (text) {
         write_text(output, prism::shot::screen_as_text(screen));

@@ -27,7 +27,7 @@ std::string lower(std::string_view text) {
 }
 
 std::optional<std::string> key_of_name(std::string_view word) {
-    static const std::array<std::pair<std::string_view, std::string>, 17> names = {{
+    static const std::array<std::pair<std::string_view, std::string>, 19> names = {{
         {"enter", std::string(1, bios::enter)},
         {"esc", std::string(1, bios::escape)},
         {"escape", std::string(1, bios::escape)},
@@ -38,6 +38,8 @@ std::optional<std::string> key_of_name(std::string_view word) {
         {"down", extended(bios::down)},
         {"left", extended(bios::left)},
         {"right", extended(bios::right)},
+        {"ctrl-left", extended(bios::ctrl_left)},
+        {"ctrl-right", extended(bios::ctrl_right)},
         {"home", extended(bios::home)},
         {"end", extended(bios::end)},
         {"pgup", extended(bios::page_up)},
@@ -79,7 +81,7 @@ std::vector<std::string> keys_of_script(std::string_view script) {
         const auto key = key_of_name(word);
         if (!key)
             throw BadKeyName("no key is called '" + std::string(word) +
-                             "' (names: Enter Esc Space Tab Backspace Up Down Left Right Home End PgUp PgDn "
+                             "' (names: Enter Esc Space Tab Backspace Up Down Left Right Ctrl-Left Ctrl-Right Home End PgUp PgDn "
                              "Shift-Tab F1-F12 Alt-A..Alt-Z, or one character)");
         keys.push_back(*key);
         at = end;
@@ -87,9 +89,9 @@ std::vector<std::string> keys_of_script(std::string_view script) {
     return keys;
 }
 
-Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files) {
+Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files, const ArtFileOptions& options) {
     std::vector<ArtFile> art;
-    for (const auto& file : files) art.push_back(load_art_file(file));
+    for (const auto& file : files) art.push_back(load_art_file(file, options));
     HeadlessPlatform headless;
     attach_platform(headless);
     for (const auto& key : keys) headless.push_key(key);

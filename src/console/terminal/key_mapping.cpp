@@ -65,8 +65,12 @@ std::string character_key(const TermKeyKey& key) {
 
 std::string symbol_key(const TermKeyKey& key) {
     if (key.code.sym == TERMKEY_SYM_TAB && (key.modifiers & TERMKEY_KEYMOD_SHIFT)) return extended_key(shift_tab);
-    for (const auto& entry : symbol_keys)
-        if (entry.sym == key.code.sym) return entry.plain.empty() ? extended_key(entry.scan_code) : std::string(entry.plain);
+    for (const auto& entry : symbol_keys) {
+        if (entry.sym != key.code.sym) continue;
+        if (entry.plain.empty() && (key.modifiers & (TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT)))
+            if (const auto long_arrow = long_arrow_of(entry.scan_code)) return extended_key(*long_arrow);
+        return entry.plain.empty() ? extended_key(entry.scan_code) : std::string(entry.plain);
+    }
     return {};
 }
 

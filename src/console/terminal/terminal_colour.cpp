@@ -98,6 +98,7 @@ DacTable presented_dac(const DacTable& dac, int fade_levels) {
     return shown;
 }
 
+ColourCode truecolor_code(Rgb rgb) { return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue; }
 int fewest_fade_levels(ColourMode mode) { return mode == ColourMode::ansi16 ? 2 : 1; }
 
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
@@ -105,10 +106,7 @@ ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
     case ColourMode::palette: return static_cast<ColourCode>(ansi_index_of_colour(colour & 15));
     case ColourMode::ansi16: return static_cast<ColourCode>(nearest_ansi16(rgb_of_colour(dac, colour)));
     case ColourMode::xterm256: return static_cast<ColourCode>(nearest_xterm256(rgb_of_colour(dac, colour)));
-    case ColourMode::truecolor: {
-        const auto rgb = rgb_of_colour(dac, colour);
-        return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue;
-    }
+    case ColourMode::truecolor: return truecolor_code(rgb_of_colour(dac, colour));
     }
     return 0;
 }

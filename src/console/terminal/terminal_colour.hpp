@@ -71,6 +71,8 @@ using ColourCode = std::uint32_t;
 inline constexpr ColourCode any_colour = 0xFFFFFFFFu;  // a blank cell's foreground: never seen
 
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour);
+// A colour as truecolor mode writes it.
+ColourCode truecolor_code(Rgb rgb);
 
 // One SGR parameter group for a colour code ("34", "48;5;17", "38;2;0;0;170").
 void append_sgr_colour(std::string& out, ColourMode mode, ColourCode code, bool foreground);

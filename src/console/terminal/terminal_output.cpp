@@ -220,6 +220,11 @@ void FrameWriter::place_cursor(const Model& model, std::string& out) {
     }
 }
 
+ColourCode FrameWriter::exact_code(std::uint32_t rgb) const {
+    const Rgb colour{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+    return mode_ == ColourMode::truecolor ? truecolor_code(colour) : static_cast<ColourCode>(nearest_xterm256(colour));
+}
+
 void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visible, std::string& out) {
     if (!fits_screen(size)) {
         show_message(size, out);
@@ -238,8 +243,13 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
     for (int cell = 0; cell < screen_rows * screen_columns; ++cell) {
         const std::uint8_t character = model.cells[static_cast<std::size_t>(cell_bytes * cell)];
         const std::uint8_t attribute = model.cells[static_cast<std::size_t>(cell_bytes * cell + 1)];
-        const auto foreground = codes_[static_cast<std::size_t>(foreground_of(attribute))];
-        const auto background = codes_[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
+        auto foreground = codes_[static_cast<std::size_t>(foreground_of(attribute))];
+        auto background = codes_[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
+        // Exact colours where the terminal has more than sixteen.
+        if (mode_ == ColourMode::truecolor || mode_ == ColourMode::xterm256) {
+            if (const auto exact = exact_colour_of(model, cell, true)) foreground = exact_code(*exact);
+            if (const auto exact = exact_colour_of(model, cell, false)) background = exact_code(*exact);
+        }
         const bool hidden = glyph_blinks(attribute, model.ice_colours) && !blink_visible;
         auto& look = wanted[static_cast<std::size_t>(cell)];
         if (is_blank_glyph(character) || hidden || foreground == background)

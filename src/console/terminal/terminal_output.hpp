@@ -63,6 +63,8 @@ public:
     SgrStyle style() const { return style_; }
 
 private:
+    // A cell's exact colour (0xRRGGBB) as this mode writes it.
+    ColourCode exact_code(std::uint32_t rgb) const;
     // How a cell looks: a blank cell (a space, or a glyph in its own
     // background colour) is drawn as a space and its foreground is any_colour.
     struct Look {

@@ -34,18 +34,22 @@ void draw_cell(const Model& model, const std::array<Pixel, 16>& colour, BlinkPha
     const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     const std::uint8_t character = model.cells[cell];
     const std::uint8_t attribute = model.cells[cell + 1];
-    const Pixel background = colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))];
-    const Pixel foreground = colour[static_cast<std::size_t>(foreground_of(attribute))];
+    const int cell_number = row * screen_columns + column;
+    const Pixel background = exact_colour_of(model, cell_number, false).value_or(
+        colour[static_cast<std::size_t>(shown_background_of(attribute, model.ice_colours))]);
+    const Pixel foreground = exact_colour_of(model, cell_number, true).value_or(
+        colour[static_cast<std::size_t>(shown_foreground_of(attribute, model.font.get()))]);
     const bool glyph_hidden = glyph_blinks(attribute, model.ice_colours) && !phase.characters_shown;
     const bool has_cursor = cursor_at(model, phase, row, column);
     const Glyph& glyph = text_font[character];
+    const CardFont* font = model.font.get();
     Pixel* out = pixels.data() + (row * glyph_height) * canvas_width + column * glyph_width;
     for (int y = 0; y < glyph_height; ++y, out += canvas_width) {
         if (has_cursor && y >= cursor_first_row && y <= cursor_last_row) {
             std::fill_n(out, glyph_width, foreground);
             continue;
         }
-        const std::uint8_t bits = glyph_hidden ? 0 : glyph[static_cast<std::size_t>(y)];
+        const std::uint8_t bits = glyph_hidden ? 0 : font ? font->row_bits(character, attribute, y) : glyph[static_cast<std::size_t>(y)];
         for (int x = 0; x < glyph_width; ++x) out[x] = glyph_bit(bits, x) ? foreground : background;
     }
 }
@@ -55,6 +59,9 @@ bool cell_differs(const Model& before, BlinkPhase before_phase, const Model& aft
                   int column) {
     const std::size_t cell = static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
     if (before.cells[cell] != after.cells[cell] || before.cells[cell + 1] != after.cells[cell + 1]) return true;
+    const int cell_number = row * screen_columns + column;
+    for (const bool side : {true, false})
+        if (exact_colour_of(before, cell_number, side) != exact_colour_of(after, cell_number, side)) return true;
     if (glyph_blinks(after.cells[cell + 1], after.ice_colours) && before_phase.characters_shown != after_phase.characters_shown)
         return true;
     return cursor_at(before, before_phase, row, column) != cursor_at(after, after_phase, row, column);
@@ -79,8 +86,8 @@ void render_cells(const Model& model, BlinkPhase phase, int row, int first_colum
 std::optional<CellRect> render_changes(const Model& before, BlinkPhase before_phase, const Model& after,
                                        BlinkPhase after_phase, std::span<Pixel> pixels) {
     assert(pixels.size() == static_cast<std::size_t>(canvas_pixels));
-    // A new palette, or bit 7 read another way, changes cells everywhere.
-    if (before.dac != after.dac || before.ice_colours != after.ice_colours) {
+    // A new palette, bit 7 read another way or another font changes cells everywhere.
+    if (before.dac != after.dac || before.ice_colours != after.ice_colours || before.font != after.font) {
         render_model(after, after_phase, pixels);
         return CellRect{0, 0, screen_rows, screen_columns};
     }

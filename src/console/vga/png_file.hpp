@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -24,6 +25,10 @@ struct Picture {
 
 // Writes `pixels` (width x height) as an 8-bit RGB PNG.
 void write_png(const std::filesystem::path& path, std::span<const Pixel> pixels, int width, int height);
+// Writes a width x height picture a pixel row at a time: `draw_row` fills
+// the row it is given, so a picture far bigger than memory can be written.
+void write_png_by_rows(const std::filesystem::path& path, int width, int height,
+                       const std::function<void(int row, std::span<Pixel> pixels)>& draw_row);
 // The model as the window shows it: 640x400, blinking cells in their shown phase.
 void write_screen_png(const std::filesystem::path& path, const Model& model);
 

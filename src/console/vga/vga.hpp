@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace prism {
 
@@ -56,6 +57,23 @@ constexpr std::chrono::steady_clock::duration next_blink_change(
     std::chrono::steady_clock::duration since_start, std::chrono::milliseconds half_period = blink_half_period) {
     return (since_start / half_period + 1) * std::chrono::steady_clock::duration(half_period);
 }
+
+// --- the font RAM ---
+// A font loaded into the card, as an art file may bring one: 8 pixels wide,
+// `height` rows a glyph (1-32), 256 glyphs, or 512 when attribute bit 3
+// picks the second half (and the foreground has eight colours).
+struct CardFont {
+    int height = 16;
+    int glyphs = 256;
+    std::vector<std::uint8_t> rows;  // glyphs * height bytes, bit 7 the leftmost pixel
+
+    // Row `y` (0-15) of the glyph a cell shows, the font's rows spread over
+    // the 16 rows of the screen's cells.
+    std::uint8_t row_bits(std::uint8_t character, std::uint8_t attribute, int y) const {
+        const int glyph = character + (glyphs == 512 && (attribute & 8) ? 256 : 0);
+        return rows[static_cast<std::size_t>(glyph * height + y * height / 16)];
+    }
+};
 
 // --- the DAC ---
 // One VGA DAC entry: red, green and blue, six bits each (0..63).

@@ -76,6 +76,8 @@ std::string dos_key_of(const BrowserKey& event) {
     // close), except that AltGr on Windows arrives as Ctrl with Alt.
     const bool alt = event.alt && !event.alt_graph;
     const bool ctrl = event.ctrl && !event.alt_graph;
+    if ((event.key == "ArrowLeft" || event.key == "ArrowRight") && (ctrl || event.shift) && !alt && !event.meta)
+        return extended_key(*long_arrow_of(event.key == "ArrowLeft" ? left : right));
     if (event.meta || ctrl) return {};
 
     if (event.key == "Tab" && event.shift && !alt) return extended_key(shift_tab);

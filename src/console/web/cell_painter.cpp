@@ -46,7 +46,9 @@ std::vector<CellSpan> changed_cells(const Model& before, vga::BlinkPhase before_
             const auto background = static_cast<std::size_t>(shown_background_of(attribute, after.ice_colours));
             const bool changed =
                 before.cells[at] != after.cells[at] || before.cells[at + 1] != attribute ||
-                ((attribute & blink_bit) && before.ice_colours != after.ice_colours) ||
+                ((attribute & blink_bit) && before.ice_colours != after.ice_colours) || before.font != after.font ||
+                exact_colour_of(before, row * screen_columns + column, true) != exact_colour_of(after, row * screen_columns + column, true) ||
+                exact_colour_of(before, row * screen_columns + column, false) != exact_colour_of(after, row * screen_columns + column, false) ||
                 old_colours[foreground] != new_colours[foreground] || old_colours[background] != new_colours[background] ||
                 (blinks && before_phase.characters_shown != after_phase.characters_shown) ||
                 has_cursor_at(before, before_phase, row, column) != has_cursor_at(after, after_phase, row, column);

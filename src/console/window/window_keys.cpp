@@ -77,8 +77,12 @@ std::string dos_key_of_press(SDL_Keycode key, Uint16 modifiers) {
     const bool alt = alt_held(modifiers);
     const bool ctrl = ctrl_held(modifiers);
     if (key == SDLK_TAB && (modifiers & KMOD_SHIFT)) return extended_key(shift_tab);
-    for (const auto& entry : press_keys)
-        if (entry.key == key) return entry.plain.empty() ? extended_key(entry.scan_code) : std::string(entry.plain);
+    for (const auto& entry : press_keys) {
+        if (entry.key != key) continue;
+        if (entry.plain.empty() && (ctrl || (modifiers & KMOD_SHIFT)))
+            if (const auto long_arrow = long_arrow_of(entry.scan_code)) return extended_key(*long_arrow);
+        return entry.plain.empty() ? extended_key(entry.scan_code) : std::string(entry.plain);
+    }
     if (!(modifiers & KMOD_NUM))
         for (const auto& entry : keypad_keys)
             if (entry.key == key) return extended_key(entry.scan_code);

@@ -82,7 +82,8 @@ struct SdlDeleter {
 }
 
 bool same_picture(const Model& a, const Model& b) {
-    return a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours && a.cursor_visible == b.cursor_visible &&
+    return a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours && a.font == b.font &&
+           a.exact_colours == b.exact_colours && a.cursor_visible == b.cursor_visible &&
            (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
 }
 
