@@ -54,6 +54,7 @@ TerminalSetup setup_of(const CommandLine& line) {
         setup.utf8 = false;
         setup.cp437_terminal = true;
     }
+    if (line.utf8) setup.utf8 = true;
     return setup;
 }
 

@@ -38,6 +38,7 @@ TEST(CommandLine, AcceptedLines) {
         {"-c16", Program::terminal, {"-c16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
         {"an abbreviation", Program::terminal, {"--colo", "16"}, with([](auto& l) { l.colours = ColourChoice::ansi16; })},
         {"--cp437", Program::terminal, {"--cp437"}, with([](auto& l) { l.cp437 = true; })},
+        {"--utf8", Program::terminal, {"--utf8"}, with([](auto& l) { l.utf8 = true; })},
         {"files around an option", Program::terminal, {"a.ans", "--cp437", "b.bin"},
          with([](auto& l) { l.cp437 = true; l.files = {"a.ans", "b.bin"}; })},
         {"-- ends the options", Program::terminal, {"--", "--help", "-x.ans"}, with([](auto& l) { l.files = {"--help", "-x.ans"}; })},
@@ -61,6 +62,7 @@ TEST(CommandLine, AcceptedLines) {
         EXPECT_EQ(got.version, c.expected.version);
         EXPECT_EQ(got.colours, c.expected.colours);
         EXPECT_EQ(got.cp437, c.expected.cp437);
+        EXPECT_EQ(got.utf8, c.expected.utf8);
         EXPECT_EQ(got.fullscreen, c.expected.fullscreen);
         EXPECT_EQ(got.scale, c.expected.scale);
         EXPECT_EQ(got.columns, c.expected.columns);
@@ -92,6 +94,8 @@ TEST(CommandLine, RefusedLinesSayWhy) {
         {Program::terminal, {"--fullscreen"}, "unknown option --fullscreen"},  // the window's alone
         {Program::window, {"--colours", "16"}, "unknown option --colours"},   // the terminal's alone
         {Program::window, {"--cp437"}, "unknown option --cp437"},
+        {Program::window, {"--utf8"}, "unknown option --utf8"},
+        {Program::terminal, {"--utf8", "--cp437"}, "--cp437 and --utf8 cannot go together"},
         {Program::window, {"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
         {Program::window, {"--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
         {Program::window, {"--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
@@ -102,7 +106,8 @@ TEST(CommandLine, RefusedLinesSayWhy) {
         {Program::terminal, {"--telnet", "a.ans"}, "--door and --telnet show the magazine, not FILEs"},
         {Program::terminal, {"--idle-minutes", "5"}, "--idle-minutes is for a caller: use it with --door or --telnet"},
         {Program::terminal, {"--telnet", "--idle-minutes", "0"}, "--idle-minutes takes a whole number from 1 to 1440, not '0'"},
-        {Program::terminal, {"--telnet", "--cp437"}, "--colours and --cp437 are for a terminal of one's own: a caller's terminal decides them"},
+        {Program::terminal, {"--telnet", "--cp437"}, "--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them"},
+        {Program::terminal, {"--door", "d.sys", "--utf8"}, "--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them"},
         {Program::terminal, {"--forms="}, "--forms needs a folder"},
         {Program::window, {"--telnet"}, "unknown option --telnet"},
     };
@@ -124,8 +129,8 @@ TEST(CommandLine, ARefusedLineLeavesTheNextOneUnharmed) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
-    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--columns", "--baud", "--door", "--telnet",
-                                                                                  "--forms", "--idle-minutes", "--help", "--version"}},
+    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--utf8", "--columns", "--baud", "--door",
+                                                                                  "--telnet", "--forms", "--idle-minutes", "--help", "--version"}},
                                           std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--columns", "--baud", "--help",
                                                                                "--version", "F12"}}}) {
         const std::string usage = usage_text(program);

@@ -45,6 +45,12 @@ std::string describe(const Token& token) {
     return "?";
 }
 
+std::vector<std::string> described(const std::vector<Token>& tokens) {
+    std::vector<std::string> out;
+    for (const auto& token : tokens) out.push_back(describe(token));
+    return out;
+}
+
 // The tokens of `pieces` read one after the other at the same moment, and
 // then whatever the wait settles.
 std::vector<std::string> tokens_of(const std::vector<std::string_view>& pieces, InputEncoding encoding = InputEncoding::utf8) {
@@ -52,9 +58,7 @@ std::vector<std::string> tokens_of(const std::vector<std::string_view>& pieces, 
     std::vector<Token> tokens;
     for (const auto piece : pieces) tokenizer.push(piece, start, tokens);
     tokenizer.expire(start + key_wait, tokens);
-    std::vector<std::string> described;
-    for (const auto& token : tokens) described.push_back(describe(token));
-    return described;
+    return described(tokens);
 }
 
 struct Case {
@@ -131,9 +135,7 @@ TEST(InputTokens, WhatTheWaitSettles) {
         tokenizer.expire(start + key_wait - 1ms, tokens);
         EXPECT_TRUE(tokens.empty()) << testing::escaped(c.bytes);
         tokenizer.expire(start + key_wait, tokens);
-        std::vector<std::string> described;
-        for (const auto& token : tokens) described.push_back(describe(token));
-        EXPECT_EQ(described, c.tokens) << testing::escaped(c.bytes);
+        EXPECT_EQ(described(tokens), c.tokens) << testing::escaped(c.bytes);
         EXPECT_FALSE(tokenizer.deadline());
     }
     // The rest of a sequence within the wait joins it, however late the
@@ -143,8 +145,7 @@ TEST(InputTokens, WhatTheWaitSettles) {
     tokenizer.push("\x1b", start, tokens);
     tokenizer.push("[", start + 40ms, tokens);
     tokenizer.push("B", start + 80ms, tokens);
-    ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(describe(tokens[0]), "csi B");
+    EXPECT_EQ(described(tokens), std::vector<std::string>{"csi B"});
 }
 
 // An answer split over reads far apart is still one answer, up to the time
@@ -156,16 +157,14 @@ TEST(InputTokens, ControlStringsHaveTheirOwnTimeLimit) {
     tokenizer.push("\x1b]4;1;rgb:cd", start, tokens);
     tokenizer.push("cd/0000/0000\x1b", start + 300ms, tokens);
     tokenizer.push("\\", start + 600ms, tokens);
-    ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(describe(tokens[0]), "osc 4 1;rgb:cdcd/0000/0000");
+    EXPECT_EQ(described(tokens), std::vector<std::string>{"osc 4 1;rgb:cdcd/0000/0000"});
 
     tokens.clear();
     tokenizer.push("\x1bP1$r", start + 2s, tokens);
     EXPECT_EQ(tokenizer.deadline(), start + 2s + InputTokenizer::longest_open_string);
     tokenizer.push("abc", start + 2s + InputTokenizer::longest_open_string / 2, tokens);
     tokenizer.push("x", start + 2s + InputTokenizer::longest_open_string, tokens);
-    ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(describe(tokens[0]), "text x");
+    EXPECT_EQ(described(tokens), std::vector<std::string>{"text x"});
 }
 
 // Endless input inside a sequence holds a bounded amount, and the sequence

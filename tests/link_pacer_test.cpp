@@ -15,7 +15,7 @@ const auto start = Clock::time_point{} + 1h;
 
 // One thing that happens to the pacer, or one thing asked of it, at `ms`.
 struct Step {
-    enum Kind { send, answer, depth, free, busy } kind;
+    enum Kind { send, write, block, idle, answer, depth, free, busy } kind;
     int ms;
     std::size_t bytes = 0;
 };
@@ -41,18 +41,30 @@ TEST(LinkPacer, DecidesWhenTheNextFrameMayGo) {
         {"no answers and no queue to read: free once written",
          {{S::send, 0, 8000}, {S::free, 0}, {S::send, 1, 8000}, {S::free, 1}}, false, std::nullopt},
         {"no answers: the queue drains at the link's speed",
-         {{S::send, 0, 8000}, {S::depth, 0, 8000}, {S::busy, 5}, {S::depth, 100, 7040}, {S::busy, 100},
+         {{S::send, 0, 8000}, {S::write, 0, 8000}, {S::depth, 0, 8000}, {S::busy, 5}, {S::depth, 100, 7040}, {S::busy, 100},
           {S::depth, 8333, 0}, {S::free, 8333}},
          false, 9600},
+        {"no answers on a pseudo-terminal: the speed from refused writes, the queue reckoned from it",
+         {{S::send, 0, 20000}, {S::write, 0, 18000}, {S::block, 0}, {S::free, 0}, {S::write, 1000, 960}, {S::block, 1000},
+          {S::busy, 1000}, {S::free, 2001}},
+         false, 960},
+        {"writable again and everything taken: the link is at least that fast",
+         {{S::send, 0, 20000}, {S::write, 0, 18000}, {S::block, 0}, {S::write, 500, 2000}, {S::idle, 500},
+          {S::send, 600, 300}, {S::write, 600, 300}, {S::idle, 600}, {S::busy, 1000}, {S::free, 1100}},
+         false, 4000},
+        {"a refused write with nothing taken after it tells nothing",
+         {{S::send, 0, 20000}, {S::write, 0, 18000}, {S::block, 0}, {S::block, 10}, {S::idle, 20}, {S::free, 20}},
+         false, std::nullopt},
         {"no answers, a local terminal: drained before the first look",
-         {{S::send, 0, 16000}, {S::depth, 0, 0}, {S::free, 0}, {S::send, 5, 16000}, {S::depth, 10, 0}, {S::free, 10}},
+         {{S::send, 0, 16000}, {S::write, 0, 16000}, {S::depth, 0, 0}, {S::free, 0}, {S::send, 5, 16000},
+          {S::write, 5, 16000}, {S::depth, 10, 0}, {S::free, 10}},
          false, 3200000},
         {"an answer lost after the terminal answered: given up in its time",
          {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 100}, {S::busy, 1000}, {S::free, 2300}}, true,
          std::nullopt},
         {"answers that stop: after two given up, frames go as the queue drains",
          {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 100}, {S::free, 2300}, {S::send, 2300, 100},
-          {S::free, 4600}, {S::send, 4600, 100}, {S::depth, 4600, 100}, {S::busy, 4610}, {S::depth, 4700, 0},
+          {S::free, 4600}, {S::send, 4600, 100}, {S::write, 4600, 100}, {S::depth, 4600, 100}, {S::busy, 4610}, {S::depth, 4700, 0},
           {S::free, 4700}},
          false, std::nullopt},
         {"a late answer wakes the answering up again, and counts for no later frame",
@@ -60,7 +72,7 @@ TEST(LinkPacer, DecidesWhenTheNextFrameMayGo) {
           {S::send, 2500, 100}, {S::busy, 2600}, {S::answer, 2700}, {S::free, 2700}},
          true, std::nullopt},
         {"the queue drained: the answer has the round trip and no more",
-         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 9000}, {S::depth, 20, 9000}, {S::busy, 5000},
+         {{S::send, 0, 100}, {S::answer, 10}, {S::send, 20, 9000}, {S::write, 20, 9000}, {S::depth, 20, 9000}, {S::busy, 5000},
           {S::depth, 9400, 0}, {S::busy, 10300}, {S::free, 10400}},
          true, 960},
         {"a slow answer is waited for",
@@ -73,6 +85,9 @@ TEST(LinkPacer, DecidesWhenTheNextFrameMayGo) {
             const auto at = start + std::chrono::milliseconds(step.ms);
             switch (step.kind) {
             case Step::send: pacer.frame_sent(step.bytes, at); break;
+            case Step::write: pacer.written(step.bytes, at); break;
+            case Step::block: pacer.blocked(at); break;
+            case Step::idle: pacer.idle(); break;
             case Step::answer: pacer.answer(at); break;
             case Step::depth: pacer.queue_depth(step.bytes, at); break;
             case Step::free: EXPECT_TRUE(pacer.link_free(at)) << c.name << " at " << step.ms; break;

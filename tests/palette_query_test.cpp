@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -130,6 +131,53 @@ TEST(TerminalPalette, TerminalWithoutPaletteAnswersIsNotWaitedForLong) {
         platform.reset();
         terminal.finish();
     }
+}
+
+// A locale that does not name UTF-8 has the terminal asked: a two-byte
+// character, and where the cursor went. One column on is UTF-8.
+TEST(TerminalLocale, ATerminalTakingUtf8IsFoundOutFromItsCursor) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    ::setenv("LC_ALL", "C", 1);
+    const struct {
+        const char* what;
+        std::string answer;
+        std::optional<bool> forced;
+        bool cp437_terminal;
+        bool asked, utf8;
+    } cases[] = {
+        {"one column: UTF-8", "[2;2R[?62c", {}, false, true, true},
+        {"two columns: the bytes shown one by one", "[2;3R[?62c", {}, false, true, false},
+        {"a key typed after the answers", "[2;2R[?62cq", {}, false, true, true},
+        {"no answer: the locale holds", "[?62c", {}, false, true, false},
+        {"--utf8: nothing asked", "[?62c", true, false, false, true},
+        {"--cp437: nothing asked", "[?62c", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        AnsweringTerminal terminal([&] { return c.answer; });
+        auto setup = terminal.setup();
+        setup.utf8 = c.forced;
+        setup.cp437_terminal = c.cp437_terminal;
+        setup.colour_mode = ColourMode::ansi16;
+        auto platform = std::make_unique<TerminalPlatform>(setup);
+        EXPECT_EQ(platform->utf8(), c.utf8) << c.what;
+        if (c.answer.back() == 'q') {
+            EXPECT_EQ(platform->poll_key(), "q") << c.what;
+        }
+        platform.reset();
+        const auto sent = terminal.finish();
+        EXPECT_EQ(sent.find("[6n") != std::string::npos, c.asked) << c.what;
+        if (c.asked) {
+            // Asked below row 1 (a report from there reads as Shift-F3), concealed.
+            const auto probe = sent.find("[2;1H[8m");
+            EXPECT_NE(probe, std::string::npos) << c.what;
+            EXPECT_LT(probe, sent.find("[6n")) << c.what;
+        }
+    }
+    if (saved)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 // The answers as the key reader sorts them out of the input: in any pieces,

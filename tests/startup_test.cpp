@@ -44,6 +44,23 @@ TEST_F(StartupTest, MissingDataFileIsReportedWithEveryPlaceLookedIn) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "prism.dat")) << "the data file must not be created";
 }
 
+// Each folder is looked in, and named, once: the program's own folder when
+// it is not the current one, and the installed data folder beside it.
+TEST_F(StartupTest, EachPlaceIsLookedInOnce) {
+    namespace fs = std::filesystem;
+    const auto here = fs::current_path();
+    const struct {
+        fs::path program;
+        std::vector<fs::path> places;
+    } cases[] = {
+        {here / "prism", {here / "prism.dat", here.parent_path() / "share/prism/prism.dat"}},
+        {here / "bin/../prism", {here / "prism.dat", here.parent_path() / "share/prism/prism.dat"}},
+        {"/opt/prism/bin/prism", {here / "prism.dat", "/opt/prism/bin/prism.dat", "/opt/prism/share/prism/prism.dat"}},
+        {{}, {here / "prism.dat"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(data_file_candidates(c.program), c.places) << c.program;
+}
+
 // Something under the data file's name that is no file is named for what
 // it is.
 TEST_F(StartupTest, DataFileThatIsNoFileIsSaidSo) {

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "console/console.hpp"
+#include "console/key_queue.hpp"
 #include "console/keys.hpp"
+#include "console/terminal/input_tokens.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "terminal_emulator.hpp"
 #include "terminal_test_support.hpp"
@@ -81,6 +83,52 @@ protected:
     Clock::time_point now_ = Clock::time_point{} + 10h;
     std::unique_ptr<TerminalPlatform> platform_;
 };
+
+// Input without end never grows memory, and the key after it comes soon,
+// counted in what the program holds and the keys it takes before that key:
+// a paste beyond the key queue's room is dropped, an endless control string
+// is dropped with what it held, an answer however late or split is no key.
+TEST_F(TerminalPlatformTest, InputWithoutEndIsBounded) {
+    const std::string paste(1024 * 1024, 'x');
+    const std::string endless_dcs = "\x1bP" + std::string(1024 * 1024, '7');
+    const std::string endless_osc = "\x9d" + std::string(1024 * 1024, '7');
+    const struct {
+        const char* what;
+        std::vector<std::string_view> pieces;  // each read apart, `gap` after the one before
+        Clock::duration gap;
+        std::size_t most_keys_before;  // keys the magazine takes before "Z" at most
+    } cases[] = {
+        {"a 1 MB paste", {paste}, 0ms, key_queue_room},
+        {"an endless DCS, then its end", {endless_dcs, "\x1b\\"}, 300ms, 0},
+        {"an endless OSC in 8-bit form, then its end", {endless_osc, "\x9c"}, 300ms, 0},
+        {"a late palette answer split in three", {"\x1b]4;1;rgb:cd", "cd/0000/", "0000\x1b\\"}, 300ms, 0},
+        {"a late status answer split at every byte", {"\x1b", "[", "0", "n"}, 10ms, 0},
+        {"answers in 8-bit C1 form", {"\x9b" "0n\x9b?62c\x9d" "4;1;rgb:1/2/3\x9c\x9b" "5;2R"}, 0ms, 0},
+    };
+    auto& platform = start(ColourMode::ansi16);
+    for (const auto& c : cases) {
+        std::size_t most_held = 0;
+        for (const auto piece : c.pieces) {
+            // In pieces the pipe takes, the program reading as the magazine would.
+            for (std::size_t at = 0; at < piece.size(); at += 32768) {
+                type(piece.substr(at, 32768));
+                (void)platform.poll_key();
+                most_held = std::max(most_held, platform.input_held());
+            }
+            now_ += c.gap;
+        }
+        type("Z");
+        std::size_t keys_before = 0;
+        for (auto key = platform.poll_key(); key != "Z"; key = platform.poll_key()) {
+            ASSERT_FALSE(key.empty()) << c.what << ": Z never came";
+            EXPECT_EQ(key, "x") << c.what;
+            ++keys_before;
+        }
+        EXPECT_LE(keys_before, c.most_keys_before) << c.what;
+        EXPECT_LE(most_held, key_queue_room + terminal::InputTokenizer::longest_string + 16) << c.what;
+        EXPECT_EQ(platform.input_held(), 0u) << c.what;
+    }
+}
 
 TEST_F(TerminalPlatformTest, SessionShowsTheScreenAndGivesTheTerminalBack) {
     Emulator emulator(size_, false);

@@ -6,8 +6,13 @@
 // of screen change and the time from a key to the screen being done.
 //
 //   prism-line-speed PROGRAM [--baud N] [--mode 24bit|256|16|palette] [--walk bytes|escape]
+//                            [--answers whole|split|none|stop] [--quiet SECONDS]
 //
 // --baud 0 reads as fast as the program writes (a local terminal).
+// --answers says how the terminal's answers reach the program: whole, as
+// they come (the default); split, a byte every 5 ms, as on a slow serial
+// line or a busy network; none, never; stop, whole until the main menu is
+// reached and never after.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -33,18 +38,22 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto read_interval = 5ms;
-constexpr auto quiet_time = 1500ms;  // no output for this long: the screen is done
+// No output for this long: the screen is done (--quiet; longer for a
+// terminal whose answers stop, where the program may pause between frames).
+Clock::duration quiet_time = 1500ms;
 
 struct Options {
     std::string program;
     long baud = 0;
     std::string mode = "24bit";
     std::string walk = "bytes";
+    std::string answers = "whole";
 };
 
 class FarEnd {
 public:
-    FarEnd(int master, long baud, bool answer_palette) : master_(master), baud_(baud), answer_palette_(answer_palette) {
+    FarEnd(int master, long baud, bool answer_palette, std::string answers)
+        : master_(master), baud_(baud), answer_palette_(answer_palette), answers_(std::move(answers)) {
         vt_ = vterm_new(25, 80);
         vterm_set_utf8(vt_, 1);
         vterm_output_set_callback(vt_, &FarEnd::on_output, this);
@@ -61,6 +70,11 @@ public:
         while (Clock::now() < until) {
             next += read_interval;
             take(budget());
+            if (!split_answers_.empty()) {
+                // One byte of an answer each interval: every read the program makes has a piece.
+                send(split_answers_.substr(0, 1));
+                split_answers_.erase(0, 1);
+            }
             if (stop_when_quiet && Clock::now() - last_byte_ >= quiet_time) return;
             std::this_thread::sleep_until(next);
         }
@@ -69,8 +83,13 @@ public:
 
     // Keys from the reader: the quiet that follows counts from here.
     void type(std::string_view keys) {
-        answer(keys);
+        send(keys);
         last_byte_ = Clock::now();
+    }
+
+    // From now on the terminal answers nothing (the "stop" kind).
+    void stop_answering() {
+        if (answers_ == "stop") answers_ = "none";
     }
 
     long bytes() const { return bytes_; }
@@ -130,21 +149,36 @@ private:
         }
     }
 
-    void answer(std::string_view bytes) {
+    void send(std::string_view bytes) {
         [[maybe_unused]] auto written = ::write(master_, bytes.data(), bytes.size());
+    }
+
+    // The terminal's answers, as the --answers kind delivers them.
+    void answer(std::string_view bytes) {
+        if (answers_ == "none") return;
+        if (answers_ == "split")
+            split_answers_ += bytes;
+        else
+            send(bytes);
     }
 
     void feed(std::string_view bytes) {
         // libvterm ignores palette questions; a terminal with a palette
         // answers them (before the device attributes that follow).
         if (answer_palette_) {
-            for (auto at = bytes.find("\x1b]4;"); at != std::string_view::npos; at = bytes.find("\x1b]4;", at + 1)) {
-                const auto end = bytes.find(";?", at);
-                if (end == std::string_view::npos) break;
-                const std::string entry(bytes.substr(at + 4, end - at - 4));
-                const std::string answer = "\x1b]4;" + entry + ";rgb:8080/8080/8080\x1b\\";
-                this->answer(answer);
+            // A question may come split between reads: the end of the last
+            // read is looked at again with this one.
+            std::string text = query_tail_ + std::string(bytes);
+            std::size_t done = 0;
+            for (auto at = text.find("\x1b]4;"); at != std::string::npos; at = text.find("\x1b]4;", at + 1)) {
+                const auto end = text.find(";?", at);
+                if (end == std::string::npos) break;
+                const std::string entry = text.substr(at + 4, end - at - 4);
+                this->answer("\x1b]4;" + entry + ";rgb:8080/8080/8080\x1b\\");
+                done = end + 2;
             }
+            text.erase(0, done);
+            query_tail_ = text.size() > 16 ? text.substr(text.size() - 16) : text;
         }
         vterm_input_write(vt_, bytes.data(), bytes.size());
     }
@@ -156,6 +190,9 @@ private:
     int master_;
     long baud_;
     bool answer_palette_;
+    std::string answers_;
+    std::string split_answers_;  // answer bytes still to send, one an interval
+    std::string query_tail_;     // the end of the last read, for a palette question split there
     VTerm* vt_;
     double credit_ = 0;
     long bytes_ = 0;
@@ -258,6 +295,15 @@ void to_main_menu(FarEnd& far) {
     far.run_until_quiet();
     far.type(enter);
     far.run_until_quiet();
+    far.stop_answering();
+}
+
+// A key, and how long until the screen it leads to is done.
+double timed(FarEnd& far, std::string_view keys) {
+    const auto pressed = Clock::now();
+    far.type(keys);
+    far.run_until_quiet();
+    return std::chrono::duration<double>(far.last_byte() - pressed).count();
 }
 
 struct Step {
@@ -288,26 +334,25 @@ void walk_bytes(FarEnd& far, const Options& options) {
     }
 }
 
-// Esc while a text opens: how long until the screen it leads to is done.
+// Esc while a text opens: how long until the screen it leads to is done;
+// and on the way, how long a menu move, the section box and (afterwards) a
+// whole text opening take.
 void walk_escape(FarEnd& far) {
     to_main_menu(far);
-    far.type(down);
-    far.run_until_quiet();
-    far.type(enter);
-    far.run_until_quiet();
+    std::printf("Down at the main menu: done after %.2f s\n", timed(far, down));
+    std::printf("Enter (section box): done after %.2f s\n", timed(far, enter));
     far.type(enter);
     far.run_for(200ms);
-    const auto pressed = Clock::now();
-    far.type(escape);
-    far.run_until_quiet();
-    const auto answered = std::chrono::duration<double>(far.last_byte() - pressed).count();
-    std::printf("Esc while a text opens: screen done after %.2f s\n", answered);
+    std::printf("Esc while a text opens: screen done after %.2f s\n", timed(far, escape));
+    // Esc from a text leads back to its section box: Enter opens it again.
+    std::printf("Enter (a text opens): done after %.2f s\n", timed(far, enter));
 }
 
 Options parse(int argc, char** argv) {
     Options options;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [--baud N] [--mode 24bit|256|16|palette] [--walk bytes|escape]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [--baud N] [--mode 24bit|256|16|palette] [--walk bytes|escape] "
+                             "[--answers whole|split|none|stop] [--quiet SECONDS]\n", argv[0]);
         std::exit(2);
     }
     options.program = argv[1];
@@ -316,6 +361,9 @@ Options parse(int argc, char** argv) {
         if (flag == "--baud") options.baud = std::atol(argv[i + 1]);
         else if (flag == "--mode") options.mode = argv[i + 1];
         else if (flag == "--walk") options.walk = argv[i + 1];
+        else if (flag == "--answers") options.answers = argv[i + 1];
+        else if (flag == "--quiet")
+            quiet_time = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::atof(argv[i + 1])));
     }
     return options;
 }
@@ -326,8 +374,9 @@ int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
     const auto child = start(options);
     {
-        FarEnd far(child.master, options.baud, options.mode == "palette");
-        std::printf("%s, %s baud\n", options.mode.c_str(), options.baud > 0 ? std::to_string(options.baud).c_str() : "unlimited");
+        FarEnd far(child.master, options.baud, options.mode == "palette", options.answers);
+        std::printf("%s, %s baud, answers %s\n", options.mode.c_str(),
+                    options.baud > 0 ? std::to_string(options.baud).c_str() : "unlimited", options.answers.c_str());
         if (options.walk == "escape")
             walk_escape(far);
         else

@@ -28,6 +28,7 @@ enum OptionCode : int {
     telnet,
     forms,
     idle_minutes,
+    utf8,
 };
 
 constexpr option terminal_options[] = {
@@ -36,6 +37,7 @@ constexpr option terminal_options[] = {
     {"colours", required_argument, nullptr, colours},
     {"colors", required_argument, nullptr, colours},
     {"cp437", no_argument, nullptr, cp437},
+    {"utf8", no_argument, nullptr, utf8},
     {"columns", required_argument, nullptr, columns},
     {"baud", required_argument, nullptr, baud},
     {"door", required_argument, nullptr, door},
@@ -89,8 +91,8 @@ void check_combinations(const CommandLine& line) {
     if (!line.door_file.empty() && line.telnet) throw CommandLineError("--door and --telnet cannot be used together");
     if (caller && !line.files.empty()) throw CommandLineError("--door and --telnet show the magazine, not FILEs");
     if (line.idle_minutes && !caller) throw CommandLineError("--idle-minutes is for a caller: use it with --door or --telnet");
-    if (caller && (line.colours || line.cp437))
-        throw CommandLineError("--colours and --cp437 are for a terminal of one's own: a caller's terminal decides them");
+    if (caller && (line.colours || line.cp437 || line.utf8))
+        throw CommandLineError("--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them");
 }
 
 // The option as the user wrote it, for messages: getopt leaves it just
@@ -146,6 +148,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case version: line.version = true; break;
         case colours: line.colours = colour_choice(optarg); break;
         case cp437: line.cp437 = true; break;
+        case utf8: line.utf8 = true; break;
         case fullscreen: line.fullscreen = true; break;
         case scale: line.scale = whole_number("--scale", optarg, 1, largest_scale); break;
         case columns: line.columns = whole_number("--columns", optarg, 1, largest_columns); break;
@@ -170,6 +173,7 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         }
         }
     }
+    if (line.cp437 && line.utf8) throw CommandLineError("--cp437 and --utf8 cannot go together");
     for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
     check_combinations(line);
     return line;
@@ -187,6 +191,9 @@ the other.
                       is asked for its palette, then COLORTERM and TERM decide
       --cp437         send raw code page 437 bytes, for BBS-style terminals
                       (SyncTERM, NetRunner) that show them as the PC did
+      --utf8          send UTF-8 whatever the locale says; without it and
+                      without --cp437, a locale that does not name UTF-8
+                      has the terminal asked whether it takes UTF-8
       --columns N     the width of a .bin file that does not say its own
       --baud N        play the FILEs as they would arrive at N bits a second
                       (ANSImation; 300 to 115200)

@@ -19,6 +19,7 @@ struct CommandLine {
     bool version = false;
     std::optional<ColourChoice> colours;  // empty: asked of the terminal and the environment
     bool cp437 = false;                    // raw code page 437 bytes, for BBS terminals
+    bool utf8 = false;                     // UTF-8 whatever the locale says
     bool fullscreen = false;
     int scale = 0;                         // 0: the window picks one
     int columns = 0;                       // the width of a .bin without SAUCE; 0: guessed

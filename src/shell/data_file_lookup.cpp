@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -22,11 +23,16 @@
 namespace prism {
 
 std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& program) {
-    std::vector<std::filesystem::path> places{std::filesystem::current_path() / data_file_name};
+    std::vector<std::filesystem::path> places{(std::filesystem::current_path() / data_file_name).lexically_normal()};
+    // A place named twice (the program run from its own folder) is looked in once.
+    const auto add = [&](const std::filesystem::path& place) {
+        const auto normal = place.lexically_normal();
+        if (std::find(places.begin(), places.end(), normal) == places.end()) places.push_back(normal);
+    };
     if (!program.empty()) {
         const auto folder = program.parent_path();
-        places.push_back(folder / data_file_name);
-        places.push_back((folder / PRISM_DATA_FROM_PROGRAM).lexically_normal() / data_file_name);
+        add(folder / data_file_name);
+        add(folder / PRISM_DATA_FROM_PROGRAM / data_file_name);
     }
     return places;
 }

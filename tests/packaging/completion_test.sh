@@ -64,6 +64,7 @@ prism |-dash.ans ExitBox.scr TILES.BIN lantern.ans pieces
 prism lan|lantern.ans
 prism pieces/|pieces/inner.ans
 prism --cp437 l|lantern.ans
+prism --ut|--utf8
 prism -- -|-dash.ans
 prism-window --f|--fullscreen
 prism-window --scale |

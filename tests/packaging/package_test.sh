@@ -46,8 +46,11 @@ done <"$work/expected"
 # --- the control fields ---
 [ "$(dpkg-deb -f "$deb" Package)" = prism ] || fail "the package is not called prism"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's version is '$(dpkg-deb -f "$deb" Version)', not $version"
-dpkg-deb -f "$deb" Description | grep -q "text-mode art" || fail "the .deb's description does not say what Prism is"
-! dpkg-deb -f "$deb" Description | grep -E '^ \..' || fail "a line of the .deb's description starts with a dot, which dpkg takes for a control line"
+# The field read whole first: with pipefail, grep -q leaving early would
+# fail the pipe by dpkg-deb's SIGPIPE now and then.
+description=$(dpkg-deb -f "$deb" Description)
+grep -q "text-mode art" <<<"$description" || fail "the .deb's description does not say what Prism is"
+! grep -E '^ \..' <<<"$description" || fail "a line of the .deb's description starts with a dot, which dpkg takes for a control line"
 depends=$(dpkg-deb -f "$deb" Depends)
 [ -n "$depends" ] || fail "the .deb has no dependencies"
 # The packages named, one a line (alternatives too), without versions.

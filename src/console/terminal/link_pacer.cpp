@@ -20,6 +20,8 @@ constexpr double slowest_bytes_per_second = 240;
 constexpr auto answer_after_drain = std::chrono::milliseconds(1000);
 // Frames smaller than this go by too fast for their time to tell the link's speed.
 constexpr std::size_t bytes_for_speed = 512;
+// A kernel wakes a writer once this much room is free (a tty's WAKEUP_CHARS).
+constexpr std::size_t bytes_for_room = 256;
 constexpr int give_ups_before_silence = 2;
 constexpr auto animation_patience = std::chrono::seconds(1);
 constexpr int all_fade_levels = palette_levels - 1;  // the levels between black and full
@@ -35,8 +37,9 @@ void LinkPacer::frame_sent(std::size_t bytes, Clock::time_point now) {
     frame_bytes_ = bytes;
     frame_measurable_ = bytes >= bytes_for_speed;
     const double rate = bytes_per_second_.value_or(slowest_bytes_per_second);
-    due_ = now + answer_slack + std::chrono::duration_cast<Clock::duration>(Seconds(3.0 * static_cast<double>(bytes) / rate));
-    written(bytes, now);
+    // Half as long again as the frame takes, once the speed is known.
+    const double margin = bytes_per_second_ ? 1.5 : 1.0;
+    due_ = now + answer_slack + std::chrono::duration_cast<Clock::duration>(Seconds(margin * static_cast<double>(bytes) / rate));
     drained_ = false;
 }
 
@@ -44,6 +47,42 @@ void LinkPacer::written(std::size_t bytes, Clock::time_point now) {
     // Into an empty queue: its draining starts now.
     if (!queue_known_ || (depth_ == 0 && written_since_ == 0)) depth_at_ = now;
     written_since_ += bytes;
+    // What the descriptor takes while it keeps refusing more: the link has
+    // carried that much since it first refused.
+    if (full_since_) {
+        taken_while_full_ += bytes;
+        if (taken_while_full_ >= bytes_for_room && now > *full_since_)
+            room_sample_ = static_cast<double>(taken_while_full_) / Seconds(now - *full_since_).count();
+    }
+    reckoned_ = reckoned_depth(now) + bytes;
+    reckoned_at_ = now;
+}
+
+void LinkPacer::blocked(Clock::time_point now) {
+    // Full again straight after: it took exactly what the link carried.
+    if (room_sample_ && taken_while_full_ >= bytes_for_speed) {
+        learn(*room_sample_);
+        room_sample_.reset();
+        full_since_.reset();
+    }
+    if (!full_since_) {
+        full_since_ = now;
+        taken_while_full_ = 0;
+    }
+}
+
+void LinkPacer::idle() {
+    // Everything went: the room was at least what it took.
+    if (room_sample_ && (!bytes_per_second_ || *bytes_per_second_ < *room_sample_)) bytes_per_second_ = room_sample_;
+    room_sample_.reset();
+    full_since_.reset();
+    taken_while_full_ = 0;
+}
+
+std::size_t LinkPacer::reckoned_depth(Clock::time_point now) const {
+    if (!bytes_per_second_) return 0;
+    const double gone = *bytes_per_second_ * Seconds(now - reckoned_at_).count();
+    return gone >= static_cast<double>(reckoned_) ? 0 : reckoned_ - static_cast<std::size_t>(gone);
 }
 
 void LinkPacer::queue_depth(std::size_t bytes, Clock::time_point now) {
@@ -96,13 +135,19 @@ bool LinkPacer::link_free(Clock::time_point now) {
         if (++given_up_in_a_row_ >= give_ups_before_silence) answering_ = false;
         return true;
     }
-    return drained_ || !queue_known_;
+    if (queue_known_) return drained_;
+    return reckoned_depth(now) == 0;
 }
 
 std::optional<Clock::time_point> LinkPacer::next_check(Clock::time_point now) const {
     std::optional<Clock::time_point> at;
     if (const auto due = answer_due()) at = *due;
     if (queue_known_ && !drained_) at = at ? std::min(*at, now + drain_check_interval) : now + drain_check_interval;
+    if (!queue_known_ && !answer_due() && reckoned_depth(now) > 0) {
+        const auto empty = now + std::chrono::duration_cast<Clock::duration>(
+                                     Seconds(static_cast<double>(reckoned_depth(now)) / *bytes_per_second_)) + std::chrono::milliseconds(1);
+        at = at ? std::min(*at, empty) : empty;
+    }
     return at;
 }
 

@@ -10,9 +10,12 @@
 // answer that does not come in its time is given up, and after two given up
 // in a row the terminal counts as not answering until it answers again.
 // Without answers a frame counts as taken when the output queue on this side
-// (TIOCOUTQ) has drained, or, where it cannot be read, when it is written.
-// The link's speed is learnt from both: an answered frame's bytes over the
-// time it took, and the bytes the queue lost between two looks.
+// has drained: read where it can be (TIOCOUTQ on a socket), else reckoned
+// from the bytes written and the link's speed, else (speed unknown) when it
+// is written. The speed is learnt from answers (an answered frame's bytes
+// over the time it took), from the queue's depth between two looks, and
+// from how fast the descriptor takes bytes after refusing some (the bytes
+// it took once writable again, over the time it stayed full).
 #pragma once
 
 #include <cstddef>
@@ -32,8 +35,12 @@ public:
 
     // A frame of `bytes` was handed over at `now`, its status request after it.
     void frame_sent(std::size_t bytes, Clock::time_point now);
-    // `bytes` more output (a bell, a frame's rest) went into the queue at `now`.
+    // `bytes` of output went into the kernel at `now`.
     void written(std::size_t bytes, Clock::time_point now);
+    // A write was refused at `now` (the kernel's buffer is full) with output
+    // still to write; idle: everything is written.
+    void blocked(Clock::time_point now);
+    void idle();
     // The output queue holds `bytes` not yet sent on at `now`.
     void queue_depth(std::size_t bytes, Clock::time_point now);
     // The terminal answered a status request at `now`.
@@ -82,6 +89,9 @@ private:
     long requests_ = 0, answers_ = 0;
     bool answering_ = false;
     int given_up_in_a_row_ = 0;
+    // The queue's depth reckoned from the bytes written and the speed.
+    std::size_t reckoned_depth(Clock::time_point now) const;
+
     // The frame on its way.
     Clock::time_point sent_at_{}, due_{};
     std::size_t frame_bytes_ = 0;
@@ -91,6 +101,14 @@ private:
     std::size_t depth_ = 0, written_since_ = 0;
     Clock::time_point depth_at_{};
     bool drained_ = true;  // the queue was seen empty after the last frame went in
+    // Writes refused: since when the descriptor has been full, and the speed
+    // that the bytes it took next give.
+    std::optional<Clock::time_point> full_since_;
+    std::size_t taken_while_full_ = 0;
+    std::optional<double> room_sample_;
+    // The reckoned queue: bytes at a moment.
+    std::size_t reckoned_ = 0;
+    Clock::time_point reckoned_at_{};
     std::optional<double> bytes_per_second_;
 };
 

@@ -98,8 +98,9 @@ DacTable presented_dac(const DacTable& dac, int fade_levels) {
     return shown;
 }
 
-ColourCode truecolor_code(Rgb rgb) { return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue; }
 int fewest_fade_levels(ColourMode mode) { return mode == ColourMode::ansi16 ? 2 : 1; }
+
+ColourCode truecolor_code(Rgb rgb) { return rgb_marker | (ColourCode{rgb.red} << 16) | (ColourCode{rgb.green} << 8) | rgb.blue; }
 
 ColourCode colour_code(ColourMode mode, const DacTable& dac, int colour) {
     switch (mode) {

@@ -18,7 +18,6 @@ constexpr std::size_t most_digits = 7;
 // A colour is written back to the terminal at the end, so only a modest run
 // of printable characters is taken as one.
 constexpr std::size_t longest_colour = 64;
-constexpr char32_t interrupt_byte = 3;  // Ctrl-C
 
 bool plausible_colour(std::string_view colour) {
     if (colour.empty() || colour == "?" || colour.size() > longest_colour) return false;
@@ -118,12 +117,6 @@ KeyReader::~KeyReader() { termkey_destroy(termkey_); }
 void KeyReader::push(std::string_view bytes, Clock::time_point now) {
     tokenizer_.push(bytes, now, tokens_);
     take(tokens_);
-}
-
-void KeyReader::add_key(std::string key) {
-    if (key.empty()) return;
-    if (keys_.size() >= most_keys && !(key.size() == 1 && key[0] == static_cast<char>(interrupt_byte))) return;
-    keys_.push_back(std::move(key));
 }
 
 void KeyReader::take(std::vector<Token>& tokens) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_queue.hpp"
 #include "console/platform.hpp"
 #include "console/terminal/cursor_motion.hpp"
 #include "console/terminal/input_tokens.hpp"
@@ -46,10 +47,6 @@ bool readable_key(const Token& token);
 
 class KeyReader {
 public:
-    // Room for any type-ahead a person does; a paste beyond it is dropped,
-    // as a full keyboard buffer drops keys. Ctrl-C always has room.
-    static constexpr std::size_t most_keys = 4096;
-
     // `terminal_name` picks the terminfo entry libtermkey reads key names
     // from; an unknown name still decodes the common sequences.
     KeyReader(const std::string& terminal_name, InputEncoding encoding);
@@ -79,7 +76,9 @@ public:
 
 private:
     void take(std::vector<Token>& tokens);
-    void add_key(std::string key);
+    void add_key(std::string key) {
+        if (!key.empty()) queue_key(keys_, std::move(key));
+    }
 
     TermKey* termkey_;
     InputTokenizer tokenizer_;

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
 #include "console/delay.hpp"
+#include "console/key_queue.hpp"
 #include "console/keys.hpp"
 #include "console/vga/vga.hpp"
 #include "screen/palette.hpp"
@@ -69,6 +71,17 @@ std::size_t full_repaint_guess(ColourMode mode) {
     return 16000;
 }
 
+// All of `bytes` to a blocking descriptor; false when it stops taking them.
+bool write_whole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 timespec timespec_of(Clock::duration span) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
@@ -92,6 +105,7 @@ struct TerminalPlatform::State {
     // What one level of a fade costs, from the last one sent (at first a
     // guess of a full repaint): the pacer prices fades with it.
     std::size_t fade_level_bytes = 0;
+    bool output_is_socket = false;
     std::deque<std::string> keys;
     std::optional<Model> last_model;
     bool blinking = false;  // the last model has cells with the blink bit
@@ -136,13 +150,7 @@ TerminalPlatform::State::~State() {
         if (setup.output_fd != setup.input_fd) ::close(setup.output_fd);
     }
     // Text meant for standard output shows once the normal screen is back.
-    std::string_view rest = deferred_stdout;
-    while (!rest.empty()) {
-        const auto written = ::write(setup.stdout_fd, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    (void)write_whole(setup.stdout_fd, deferred_stdout);
 }
 
 TerminalSize TerminalPlatform::State::size() const {
@@ -171,6 +179,7 @@ void TerminalPlatform::State::flush() {
             throw TerminalGone("The terminal has gone away");
         }
         bytes_written += static_cast<std::uint64_t>(written);
+        pacer.written(static_cast<std::size_t>(written), now());
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
     pending.clear();
@@ -211,8 +220,10 @@ void TerminalPlatform::State::check_limits() const {
 }
 
 // What waits on this side of the link (ours and the kernel's), for the pacer.
-// Descriptors without an output queue to read (a pipe, a file) tell nothing.
+// Only a socket's queue can be read: a pseudo-terminal says 0 whatever it
+// holds, and a pipe or a file say nothing.
 void TerminalPlatform::State::look_at_queue() {
+    if (!output_is_socket) return;
     int queued = 0;
     if (::ioctl(setup.output_fd, TIOCOUTQ, &queued) != 0 || queued < 0) return;
     pacer.queue_depth(static_cast<std::size_t>(queued) + pending.size(), now());
@@ -227,11 +238,14 @@ void TerminalPlatform::State::write_some() {
     const int flags = ::fcntl(fd, F_GETFL);
     const bool switched = flags >= 0 && !(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
     std::size_t done = 0;
-    bool gone = false;
+    bool gone = false, full = false;
     while (done < pending.size()) {
         const auto written = ::write(fd, pending.data() + done, pending.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            full = true;
+            break;
+        }
         if (written <= 0) {
             gone = true;
             break;
@@ -245,6 +259,11 @@ void TerminalPlatform::State::write_some() {
         throw TerminalGone("The terminal has gone away");
     }
     pending.erase(0, done);
+    if (done > 0) pacer.written(done, now());
+    if (full)
+        pacer.blocked(now());
+    else
+        pacer.idle();
     if (pending.empty()) frame_in_flight = false;
     if (done > 0) look_at_queue();
 }
@@ -377,7 +396,7 @@ void TerminalPlatform::State::take_keys() {
             continue;
         }
         last_key = now();
-        if (keys.size() < KeyReader::most_keys) keys.push_back(std::move(key));
+        queue_key(keys, std::move(key));
     }
 }
 
@@ -390,13 +409,7 @@ void TerminalPlatform::State::ask_terminal(bool palette, bool probe_utf8) {
     if (probe_utf8) questions += utf8_probe;
     questions += device_attributes_request;
     if (setup.line_codec) questions = setup.line_codec->encode(questions);
-    std::string_view unsent = questions;
-    while (!unsent.empty()) {
-        const auto written = ::write(setup.output_fd, unsent.data(), unsent.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        unsent.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!write_whole(setup.output_fd, questions)) return;
     const auto deadline = Clock::now() + setup.palette_timeout;
     while (!reader->answers().attributes) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -463,6 +476,8 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     s.writer = std::make_unique<FrameWriter>(s.mode, encoding, s.setup.sgr_style);
     s.fade_level_bytes = full_repaint_guess(s.mode);
     if (s.setup.link_bytes_per_second) s.pacer.assume_bytes_per_second(*s.setup.link_bytes_per_second);
+    struct stat output {};
+    s.output_is_socket = ::fstat(s.setup.output_fd, &output) == 0 && S_ISSOCK(output.st_mode);
     s.epoch = s.now();
     s.last_key = s.epoch;
     s.status_reports_seen = s.reader->answers().status_reports;
@@ -482,14 +497,13 @@ void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
 
 std::string TerminalPlatform::poll_key() {
     auto& s = *state_;
-    if (s.keys.empty()) {
-        s.service(true);
-        // Everything there is read: what a paste has beyond the queue's
-        // room is dropped as it comes, and never waits in memory.
-        while (s.read_input(Clock::duration::zero())) s.take_keys();
-        s.service(true);  // an answer that came frees the link now
-        s.take_keys();
-    }
+    s.service(true);
+    // Everything there is read, keys queued or not: what a paste has beyond
+    // the queue's room is dropped as it comes, and never waits in the
+    // kernel to be typed in long after.
+    while (s.read_input(Clock::duration::zero())) s.take_keys();
+    s.service(true);  // an answer that came frees the link now
+    s.take_keys();
     if (s.keys.empty()) return {};
     auto key = std::move(s.keys.front());
     s.keys.pop_front();
@@ -546,7 +560,6 @@ void TerminalPlatform::beep(double frequency, double ticks) {
     if (s.last_bell && now - *s.last_bell < bell_spacing) return;
     s.last_bell = now;
     s.queue("\a");
-    s.pacer.written(1, now);
     s.write_some();
 }
 
@@ -556,5 +569,6 @@ ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
 GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
+std::size_t TerminalPlatform::input_held() const { return state_->reader->held() + state_->keys.size(); }
 
 }  // namespace prism

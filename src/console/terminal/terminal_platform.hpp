@@ -1,5 +1,13 @@
 // The real backend: the controlling terminal in raw mode, showing the model
-// in colour with code page 437 glyphs, reading keys through libtermkey.
+// in colour with code page 437 glyphs, reading keys and answers through the
+// input tokenizer, pacing frames by the link pacer.
+//
+// It runs on any descriptor pair: without a terminal under them there is no
+// raw mode to set (TerminalSession leaves them as they are), `size` gives
+// the screen's size when TIOCGWINSZ cannot, and the pacer learns the link
+// without a single answer (a socket's output queue, the bytes a full
+// descriptor takes). A door or telnet mode is a TerminalSetup on its
+// descriptors, not a backend of its own.
 #pragma once
 
 #include <chrono>
@@ -60,13 +68,17 @@ struct TerminalSetup {
     // When empty: the palette is asked for (palette mode if it answers),
     // else COLORTERM and TERM decide.
     std::optional<terminal::ColourMode> colour_mode;
-    std::optional<bool> utf8;             // when empty: the locale decides
+    // When empty: the locale decides, and when it does not name UTF-8 the
+    // terminal is asked (unless cp437_terminal).
+    std::optional<bool> utf8;
     // Without UTF-8: the terminal shows every byte 128-255 as its CP437
     // glyph (a BBS terminal), so 128-159 need no stand-ins.
     bool cp437_terminal = false;
     std::string terminal_name;            // for libtermkey; when empty, $TERM
     bool handle_signals = true;           // restore on SIGINT, SIGTERM, crashes; SIGWINCH
     std::function<Clock::time_point()> clock;  // when empty, the steady clock
+    // How long the questions before the first frame (the palette, UTF-8)
+    // wait for their answers at most.
     std::chrono::milliseconds palette_timeout{100};
     int stdout_fd = 1;  // where write_stdout's text goes, after the terminal is restored
 
@@ -105,6 +117,8 @@ public:
     bool utf8() const;
     terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
+    // What input holds in memory now: bytes of unfinished sequences and keys queued.
+    std::size_t input_held() const;
 
 private:
     struct State;

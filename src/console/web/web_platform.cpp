@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "console/key_queue.hpp"
 #include "console/vga/canvas.hpp"
 
 namespace {
@@ -144,7 +145,7 @@ void WebPlatform::output_closed(const std::string& path) {
 bool WebPlatform::take_key(const web::BrowserKey& event) {
     auto key = web::dos_key_of(event);
     if (key.empty()) return false;
-    keys_.push_back(std::move(key));
+    queue_key(keys_, std::move(key));  // a key with no room is still the program's, dropped
     return true;
 }
 
