@@ -53,12 +53,9 @@ for tool in prism-crunch prism-font-compile prism.dat; do
 done
 
 echo "prism: compiling the page (log in build-web-objects/build.log)..." >&2
-# The art file viewer (and the art library under it) is compiled too,
-# though the page shows no files yet, so that it stays portable to the
-# browser.
 if ! { emcmake cmake -S "$root" -B "$objects/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
          -DPRISM_TESTS=OFF -DPRISM_BENCH=OFF -DPRISM_WERROR="$werror" -DPRISM_HOST_TOOLS="$tools" &&
-       cmake --build "$objects/cmake" --target prism-web prism_viewer -- -j"$(nproc)"; } >>"$log" 2>&1; then
+       cmake --build "$objects/cmake" --target prism-web -- -j"$(nproc)"; } >>"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "prism: the web build failed; the whole log is in $log" >&2
   exit 1

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include "applications/application_file.hpp"
 #include "applications/application_form.hpp"
@@ -21,21 +24,11 @@
 #include "console/terminal/terminal_glyphs.hpp"
 #include "console/terminal/terminal_platform.hpp"
 #include "shell/command_line.hpp"
-#include "shell/data_file_lookup.hpp"
-#include "shell/failure_report.hpp"
-#include "shell/main_menu.hpp"
-#include "viewer/art_file_viewer.hpp"
+#include "shell/run_program.hpp"
 
 namespace {
 
 using namespace prism;
-
-// How long a telnet caller's client has to say its window size and
-// terminal type, and how long before a door caller's time is up the
-// magazine says goodbye.
-constexpr auto telnet_negotiation_time = std::chrono::milliseconds(2000);
-constexpr auto door_goodbye_margin = std::chrono::seconds(30);
-constexpr int telnet_idle_minutes = 15;
 
 terminal::ColourMode colour_mode_of(ColourChoice choice) {
     switch (choice) {
@@ -58,6 +51,13 @@ TerminalSetup setup_of(const CommandLine& line) {
     return setup;
 }
 
+// How long a telnet caller's client has to say its window size and
+// terminal type, and how long before a door caller's time is up the
+// magazine says goodbye.
+constexpr auto telnet_negotiation_time = std::chrono::milliseconds(2000);
+constexpr auto door_goodbye_margin = std::chrono::seconds(30);
+constexpr int telnet_idle_minutes = 15;
+
 bool for_a_caller(const CommandLine& line) { return line.telnet || !line.door_file.empty(); }
 
 // Text for the caller, through the line's codec; a caller who has gone
@@ -73,8 +73,8 @@ void send_to_caller(const std::shared_ptr<LineCodec>& codec, std::string_view te
     }
 }
 
-std::string goodbye_text(const LineLimitReached& reached, int idle_minutes) {
-    if (reached.limit == LineLimitReached::Limit::time_up)
+std::string goodbye_text(LineLimit limit, int idle_minutes) {
+    if (limit == LineLimit::time_up)
         return "Your time on the board is nearly up, so Prism Magazine says goodbye. Thanks for reading!";
     return "No key for " + std::to_string(idle_minutes) + " minutes: Prism Magazine says goodbye. Call again soon!";
 }
@@ -92,98 +92,81 @@ void place_callers_forms(const CommandLine& line, const remote::DropFile* drop) 
     set_forms_place({folder, true});
 }
 
+// The caller's line: the door's drop file read, or the telnet line
+// negotiated, into the backend's setup.
+TerminalSetup caller_line_setup(const CommandLine& line, const std::optional<remote::DropFile>& drop, int idle_minutes) {
+    // A caller who hangs up makes writes fail, not the program die.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::optional<std::chrono::minutes> idle =
+        line.telnet || line.idle_minutes ? std::optional(std::chrono::minutes(idle_minutes)) : std::nullopt;
+    auto setup = remote::caller_setup(STDIN_FILENO, STDOUT_FILENO, idle);
+    if (drop) return remote::door_setup(*drop, std::move(setup), Clock::now(), door_goodbye_margin);
+    return remote::telnet_setup(STDIN_FILENO, std::move(setup), telnet_negotiation_time);
+}
+
+std::optional<remote::DropFile> drop_file_of(const CommandLine& line) {
+    if (line.door_file.empty()) return std::nullopt;
+    try {
+        return remote::read_drop_file(line.door_file);
+    } catch (const remote::DropFileError& e) {
+        throw ConsoleFailure(line.door_file + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine line;
     if (const auto status = read_command_line(Program::terminal, argc, argv, line)) return *status;
+
     const bool caller = for_a_caller(line);
     const int idle_minutes = line.idle_minutes.value_or(telnet_idle_minutes);
 
     std::unique_ptr<TerminalPlatform> terminal;
     std::shared_ptr<LineCodec> codec;
     auto style = terminal::SgrStyle::standard;
-    int status = 0;
-    std::string failure;
-    std::string goodbye;
-    bool leave_credits = false;
     auto glyphs = terminal::GlyphEncoding::utf8;
+    std::optional<LineLimit> limit;
+    ProgramEnd end;
     try {
         // Before the terminal is taken over, so a message reads plainly.
-        std::vector<ArtFile> files;
-        for (const auto& name : line.files) files.push_back(load_art_file(name, ArtFileOptions{line.columns, line.baud}));
-        std::optional<remote::DropFile> drop;
-        if (!line.door_file.empty()) {
-            try {
-                drop = remote::read_drop_file(line.door_file);
-            } catch (const remote::DropFileError& e) {
-                throw ConsoleFailure(line.door_file + ": " + e.what());
-            }
+        const auto drop = drop_file_of(line);
+        if (caller)
+            place_callers_forms(line, drop ? &*drop : nullptr);
+        else if (!line.forms_folder.empty())
+            set_forms_place({line.forms_folder, false});
+        WhatToShow what = what_to_show(line.files, ArtFileOptions{line.columns, line.baud});
+        if (drop && drop->emulation == remote::Emulation::ascii) {
+            send_to_caller(nullptr, "Prism Magazine needs an ANSI terminal: switch yours to ANSI and open the door again.\r\n");
+            return 0;
         }
-        if (caller) place_callers_forms(line, drop ? &*drop : nullptr);
-        else if (!line.forms_folder.empty()) set_forms_place({line.forms_folder, false});
-        if (files.empty()) open_data_file();
-
         if (caller) {
-            // A caller who hangs up makes writes fail, not the program die.
-            std::signal(SIGPIPE, SIG_IGN);
-            const std::optional<std::chrono::minutes> idle =
-                line.telnet || line.idle_minutes ? std::optional(std::chrono::minutes(idle_minutes)) : std::nullopt;
-            auto setup = remote::caller_setup(STDIN_FILENO, STDOUT_FILENO, idle);
-            if (drop) {
-                if (drop->emulation == remote::Emulation::ascii) {
-                    send_to_caller(nullptr, "Prism Magazine needs an ANSI terminal: switch yours to ANSI and open the door again.\r\n");
-                    return 0;
-                }
-                setup = remote::door_setup(*drop, std::move(setup), Clock::now(), door_goodbye_margin);
-            } else {
-                setup = remote::telnet_setup(STDIN_FILENO, std::move(setup), telnet_negotiation_time);
-            }
+            auto setup = caller_line_setup(line, drop, idle_minutes);
             codec = setup.line_codec;
             style = setup.sgr_style;
             terminal = std::make_unique<TerminalPlatform>(std::move(setup));
         } else {
             terminal = TerminalPlatform::open(setup_of(line));
         }
-        attach_platform(*terminal);
         glyphs = terminal->glyph_encoding();
-        if (files.empty())
-            run_magazine();
-        else
-            view_art_files(files);
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-        leave_credits = true;
-    } catch (const TerminalInterrupted& interrupted) {
-        status = interrupted.status;  // an interrupt leaves no credits
-    } catch (const LineLimitReached& reached) {
-        goodbye = goodbye_text(reached, idle_minutes);
-    } catch (const TerminalGone& gone) {
-        // A caller hanging up is how a call ends; a terminal of one's own
-        // that goes away is a failure.
-        if (!caller) {
-            failure = gone.what();
-            status = 1;
-        }
+        end = run_program(*terminal, std::move(what));
+        limit = terminal->limit_reached();
+    } catch (const ProgramEnd& ending) {
+        end = ending;  // a caller who hung up before the magazine began
     } catch (...) {
-        const auto report = report_current_failure();
-        failure = report.text;
-        status = report.status;
+        end = failed_end();
     }
     terminal.reset();  // hands the terminal back as it was
-    close_all_files();
     if (caller) {
         // A BBS terminal has no second screen to go back to: the credits
         // are drawn again from the top.
         const std::string fresh = style == terminal::SgrStyle::ansi_bbs ? "\x1b[0m\x1b[2J\x1b[1;1H" : "";
-        if (leave_credits)
-            send_to_caller(codec, fresh + screen_as_ansi(model(), cursor_row() - 1, glyphs, style, "\r\n"));
-        if (!goodbye.empty()) send_to_caller(codec, fresh + "\r\n\x1b[0m" + goodbye + "\r\n");
-    } else if (leave_credits) {
+        if (end.credits) send_to_caller(codec, fresh + screen_as_ansi(model(), cursor_row() - 1, glyphs, style, "\r\n"));
+        if (limit) send_to_caller(codec, fresh + "\r\n\x1b[0m" + goodbye_text(*limit, idle_minutes) + "\r\n");
+    } else if (end.credits) {
         std::cout << screen_as_ansi(model(), cursor_row() - 1, glyphs) << std::flush;
     }
-    if (!failure.empty())
-        std::cerr << "prism: " << printable_message(failure) << "\n";
+    if (!end.failure.empty()) std::cerr << "prism: " << printable_message(end.failure) << "\n";
     for (const auto& note : unfinished_application_notes()) std::cerr << "prism: " << printable_message(note) << "\n";
-    return status;
+    return end.status;
 }

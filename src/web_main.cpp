@@ -1,30 +1,14 @@
 // Prism in a browser page: the issue as it looked on a VGA card, from the
 // same code, in a canvas. When the magazine ends, its last screen (the end
 // credits) stays and the page offers to start again.
-#include <string>
-
-#include "console/console.hpp"
 #include "console/web/web_platform.hpp"
-#include "shell/failure_report.hpp"
-#include "shell/main_menu.hpp"
+#include "shell/run_program.hpp"
 
 int main() {
     using namespace prism;
     WebPlatform web;
     for (;;) {
-        int status = 0;
-        std::string failure;
-        try {
-            attach_platform(web);
-            run_magazine();
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-        } catch (...) {
-            const auto report = report_current_failure();
-            failure = report.text;
-            status = report.status;
-        }
-        close_all_files();
-        web.wait_for_restart(status, failure);
+        const ProgramEnd end = run_program(web, WhatToShow{});
+        web.wait_for_restart(end.status, end.failure);
     }
 }

@@ -1,20 +1,17 @@
 // Prism in a window: the issue as it looked on a VGA card, in an SDL2 window,
 // or, given art files, a full-screen viewer of them.
 //   prism-window [--fullscreen] [--scale N] [FILE...]
+#include <algorithm>
 #include <iostream>
 #include <memory>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "applications/application_form.hpp"
 #include "console/console.hpp"
 #include "console/printable_text.hpp"
 #include "console/window/window_platform.hpp"
 #include "shell/command_line.hpp"
-#include "shell/data_file_lookup.hpp"
-#include "shell/failure_report.hpp"
-#include "shell/main_menu.hpp"
-#include "viewer/art_file_viewer.hpp"
+#include "shell/run_program.hpp"
 
 namespace {
 
@@ -31,7 +28,8 @@ void keep_the_credits() {
     print(closing_hint);
     try {
         wait_any_key();
-    } catch (const WindowClosed&) {
+    } catch (const ProgramEnd&) {
+        // The close button: the credits have been seen.
     }
 }
 
@@ -46,38 +44,22 @@ int main(int argc, char** argv) {
     setup.scale = line.scale;
 
     std::unique_ptr<WindowPlatform> window;
-    int status = 0;
-    std::string failure;
+    ProgramEnd end;
     try {
         // Before the window opens, so a missing file is all the user sees.
-        std::vector<ArtFile> files;
-        for (const auto& name : line.files) files.push_back(load_art_file(name, ArtFileOptions{line.columns, line.baud}));
-        if (files.empty()) open_data_file();
+        WhatToShow what = what_to_show(line.files, ArtFileOptions{line.columns, line.baud});
         window = std::make_unique<WindowPlatform>(setup);
-        attach_platform(*window);
-        try {
-            if (files.empty())
-                run_magazine();
-            else
-                view_art_files(files);
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-            keep_the_credits();
-        }
-    } catch (const WindowClosed& closed) {
-        status = closed.status;
+        end = run_program(*window, std::move(what));
+        if (end.credits) keep_the_credits();
     } catch (...) {
-        const auto report = report_current_failure();
-        failure = report.text;
-        status = report.status;
+        end = failed_end();
     }
     window.reset();
-    close_all_files();
-    if (!failure.empty()) {
-        std::cerr << program_name(program) << ": " << printable_message(failure) << "\n";
-        WindowPlatform::show_failure(setup.title, failure);
+    if (!end.failure.empty()) {
+        std::cerr << program_name(program) << ": " << printable_message(end.failure) << "\n";
+        WindowPlatform::show_failure(setup.title, end.failure);
     }
     for (const auto& note : unfinished_application_notes())
         std::cerr << program_name(program) << ": " << printable_message(note) << "\n";
-    return status;
+    return end.status;
 }

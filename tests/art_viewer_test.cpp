@@ -28,7 +28,7 @@ using namespace std::string_view_literals;
 
 std::string text_in(const Model& frame, int row, int column, int length) {
     std::string out;
-    for (int c = column; c < column + length; ++c) out += static_cast<char>(frame.cells[static_cast<std::size_t>((row - 1) * 160 + (c - 1) * 2)]);
+    for (int c = column; c < column + length; ++c) out += static_cast<char>(frame.cells[cell_offset(row - 1, c - 1)]);
     return out;
 }
 
@@ -42,7 +42,7 @@ Bar bar_in(const Model& frame) {
     Bar bar;
     int column = 51;
     auto is = [&](int c, std::uint8_t character, std::uint8_t attribute) {
-        const auto at = static_cast<std::size_t>(24 * 160 + (c - 1) * 2);
+        const auto at = cell_offset(24, c - 1);
         return c <= 80 && frame.cells[at] == character && frame.cells[at + 1] == attribute;
     };
     for (; is(column, 0xDB, 0x0D); ++column) ++bar.full;

@@ -240,18 +240,19 @@ TEST(TelnetLine, EveryFrameAndBellGoesThroughTheCodec) {
 }
 
 // The setup's limits: no key for the idle time, or the caller's time up,
-// end the program with LineLimitReached however it waits.
+// end the program (a ProgramEnd of status 0) however it waits, and the
+// platform says which limit it was.
 TEST(CallerLimits, IdleAndTimeUpEndTheWait) {
     struct Case {
         const char* name;
         std::optional<std::chrono::minutes> idle;
         std::optional<std::chrono::minutes> time_left;
-        LineLimitReached::Limit limit;
+        LineLimit limit;
     };
     const Case cases[] = {
-        {"idle", 3min, std::nullopt, LineLimitReached::Limit::idle},
-        {"time up", std::nullopt, 2min, LineLimitReached::Limit::time_up},
-        {"time up first", 10min, 2min, LineLimitReached::Limit::time_up},
+        {"idle", 3min, std::nullopt, LineLimit::idle},
+        {"time up", std::nullopt, 2min, LineLimit::time_up},
+        {"time up first", 10min, 2min, LineLimit::time_up},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,13 +266,15 @@ TEST(CallerLimits, IdleAndTimeUpEndTheWait) {
         if (c.time_left) setup.end_by = *fake_now + *c.time_left;
         TerminalPlatform platform(setup);
         platform.present(testing::text_screen("menu", 0x07));
-        std::optional<LineLimitReached::Limit> reached;
+        std::optional<int> status;
         try {
             for (int i = 0; i < 100; ++i) platform.wait_until(platform.now() + 1s);
-        } catch (const LineLimitReached& e) {
-            reached = e.limit;
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+            EXPECT_FALSE(end.credits);
         }
-        EXPECT_EQ(reached, c.limit);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(platform.limit_reached(), c.limit);
     }
 }
 
@@ -290,8 +293,10 @@ TEST(CallerLimits, AKeyKeepsTheCallerIn) {
         ASSERT_NO_THROW(platform.wait_for_input()) << "minute " << minute;
         EXPECT_EQ(platform.poll_key(), "k");
     }
+    EXPECT_EQ(platform.limit_reached(), std::nullopt);
     *fake_now += 5min;
-    EXPECT_THROW(platform.wait_until(*fake_now + 1s), LineLimitReached);
+    EXPECT_THROW(platform.wait_until(*fake_now + 1s), ProgramEnd);
+    EXPECT_EQ(platform.limit_reached(), LineLimit::idle);
 }
 
 // ---------------------------------------------------------------------------

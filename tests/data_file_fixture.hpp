@@ -92,6 +92,23 @@ private:
     std::filesystem::path path_;
 };
 
+// A screen test run inside a fresh current folder, where the program looks
+// for prism.dat first and writes its files.
+class FreshFolderTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        ScreenTest::TearDown();
+    }
+    TemporaryFolder folder;
+    std::filesystem::path previous;
+};
+
 // A screen test with the labelled prism.dat open as file #1 and the shell's
 // settings as start-up leaves them.
 class DataFileTest : public ScreenTest {

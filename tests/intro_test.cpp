@@ -93,13 +93,12 @@ protected:
     static std::string frame_text(const Model& m, int row, int column, int length) {
         std::string out;
         for (int c = column; c < column + length; ++c)
-            out += static_cast<char>(m.cells[static_cast<std::size_t>((row - 1) * 160 + (c - 1) * 2)]);
+            out += static_cast<char>(m.cells[cell_offset(row - 1, c - 1)]);
         return out;
     }
     static bool row_is_blank(const ScreenBuffer& cells, int screen_row) {
         for (int c = 0; c < 80; ++c)
-            if (cells[static_cast<std::size_t>((screen_row - 1) * 160 + 2 * c)] != ' ' ||
-                cells[static_cast<std::size_t>((screen_row - 1) * 160 + 2 * c + 1)] != 0)
+            if (cells[cell_offset(screen_row - 1, c)] != ' ' || cells[cell_offset(screen_row - 1, c) + 1] != 0)
                 return false;
         return true;
     }

@@ -11,7 +11,7 @@ namespace prism::testing {
 
 // Writes one cell, or a run of text in one attribute, straight into a model.
 inline void put(Model& model, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const auto offset = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+    const auto offset = cell_offset(row - 1, column - 1);
     model.cells[offset] = character;
     model.cells[offset + 1] = attribute;
 }

@@ -20,7 +20,7 @@ failed=0
 while IFS='|' read -r program args status stream text; do
   [ -n "$program" ] || continue
   case $program in
-    prism|prism-window) path=$bin/$program ;;
+    prism|prism-window|prism-shot) path=$bin/$program ;;
     prism-crunch) path=$tools/$program ;;
     prism-mkdat) path=$mkdat/$program ;;
   esac
@@ -55,11 +55,24 @@ prism-window|--scale 99|2|err|--scale takes a whole number from 1 to 16
 prism-window|missing.ans|1|err|prism-window: missing.ans: cannot open the file
 prism-crunch|--version|0|out|^prism-crunch [0-9]
 prism-crunch|crunch ice.ans -o ice.img|0|err|warning: ice.ans: iCE colours cannot travel into a crunched image: 1 cell
+prism-crunch|-o ice2.img crunch ice.ans|0|err|warning: ice.ans
+prism-crunch|crunch ice.ans --out=ice3.img|0|err|warning: ice.ans
+prism-crunch|--bogus crunch ice.ans|2|err|prism-crunch: unknown option --bogus
+prism-crunch|crunch ice.ans -o|2|err|prism-crunch: -o needs a value
+prism-crunch|cpp --empty-on-error=yes ice.ans|2|err|--empty-on-error takes no value
+prism-crunch|ice.ans|2|err|unknown command 'ice.ans'
 prism-crunch|frobnicate x.scr|2|err|unknown command 'frobnicate'
 prism-crunch|check missing.scr|1|out|missing.scr
 prism-mkdat|--version|0|out|^prism-mkdat [0-9]
+prism-mkdat|--help|0|out|usage: prism-mkdat
 prism-mkdat|--bogus|2|err|prism-mkdat: unknown option --bogus
+prism-mkdat|--content|2|err|prism-mkdat: --content needs a value
+prism-mkdat|--strict=yes -o x.dat|2|err|--strict takes no value
+prism-mkdat|--check|2|err|--check needs a file
+prism-mkdat|--check a.dat b.dat|2|err|unexpected argument b.dat
 prism-mkdat|--check missing.dat|1|err|cannot open missing.dat
+prism-shot|--bogus|2|err|prism-shot: unknown option --bogus
+prism-shot|-o|2|err|prism-shot: -o needs a value
 CASES
 
 # Copied where no prism.dat is (not here, not beside it, not in

@@ -191,8 +191,11 @@ TEST_F(ShellTest, YeahShowsTheCreditsAndEndsWithStatusZero) {
     try {
         run_main_menu();
         FAIL() << "the program did not end";
+    } catch (const ScriptExhausted&) {
+        FAIL() << "the program waited for a key instead of ending";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 0);
+        EXPECT_TRUE(end.credits);
     }
     EXPECT_EQ(cursor_row(), 22);
     EXPECT_EQ(cursor_column(), 1);

@@ -16,21 +16,7 @@
 namespace prism {
 namespace {
 
-// Runs a test inside a fresh current directory.
-class StartupTest : public testing::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        ScreenTest::TearDown();
-    }
-    testing::TemporaryFolder folder;
-    std::filesystem::path previous;
-};
+using StartupTest = testing::FreshFolderTest;
 
 TEST_F(StartupTest, MissingDataFileIsReportedWithEveryPlaceLookedIn) {
     try {

@@ -200,7 +200,7 @@ inline std::uint32_t seen_colour(terminal::ColourMode mode, const Emulator& emul
 
 inline CellLook expected_look(terminal::ColourMode mode, terminal::GlyphEncoding encoding, const Model& model, int row,
                               int column, bool blink_visible, int fade_levels = -1) {
-    const auto offset = static_cast<std::size_t>(row * row_bytes + column * 2);
+    const auto offset = cell_offset(row, column);
     const std::uint8_t character = model.cells[offset], attribute = model.cells[offset + 1];
     CellLook look;
     // With iCE colours bit 7 brightens the background and never blinks.

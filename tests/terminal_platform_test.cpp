@@ -370,10 +370,9 @@ TEST_F(TerminalPlatformTest, CtrlCEndsTheProgramWhenSigintDoesNot) {
                 (void)platform.poll_key();
             }
             ADD_FAILURE() << c.how << ": Ctrl-C did not end the program";
-        } catch (const TerminalInterrupted& interrupted) {
+        } catch (const ProgramEnd& interrupted) {
             EXPECT_EQ(interrupted.status, 130) << c.how;
-        } catch (const ProgramEnd&) {
-            ADD_FAILURE() << c.how << ": Ctrl-C ended the program as the magazine's own end";
+            EXPECT_FALSE(interrupted.credits) << c.how << ": Ctrl-C ended the program as the magazine's own end";
         }
         platform_.reset();
 

@@ -44,8 +44,8 @@ inline Model text_screen(std::string_view text, std::uint8_t attribute, int row 
     model.dac = standard_dac();
     model.cursor_visible = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i] = static_cast<std::uint8_t>(text[i]);
-        model.cells[static_cast<std::size_t>((row - 1) * row_bytes) + 2 * i + 1] = attribute;
+        model.cells[cell_offset(row - 1, static_cast<int>(i))] = static_cast<std::uint8_t>(text[i]);
+        model.cells[cell_offset(row - 1, static_cast<int>(i)) + 1] = attribute;
     }
     return model;
 }

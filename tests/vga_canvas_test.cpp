@@ -2,7 +2,10 @@
 // colours straight from the DAC, blink and the underline cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/vga/canvas.hpp"
+#include "console/vga/painter.hpp"
 #include "screen/palette.hpp"
 
 namespace prism::vga {
@@ -20,7 +23,7 @@ protected:
         model.cursor_visible = false;
     }
     void put(int row, int column, char character, std::uint8_t attribute) {
-        const auto at = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+        const auto at = cell_offset(row - 1, column - 1);
         model.cells[at] = static_cast<std::uint8_t>(character);
         model.cells[at + 1] = attribute;
     }
@@ -83,9 +86,10 @@ TEST_F(WindowCanvas, AFontInTheCardDrawsItsGlyphs) {
         // Another font is another picture everywhere.
         Model before = model;
         before.font = nullptr;
-        std::vector<Pixel> again = render_model(before, all_shown);
-        EXPECT_TRUE(render_changes(before, all_shown, model, all_shown, again)) << c.what;
-        EXPECT_EQ(again, pixels) << c.what;
+        Painter painter;
+        painter.paint(before, all_shown);
+        EXPECT_EQ(painter.paint(model, all_shown).size(), static_cast<std::size_t>(screen_rows)) << c.what;
+        EXPECT_TRUE(std::ranges::equal(painter.pixels(), pixels)) << c.what;
     }
 }
 
@@ -96,17 +100,19 @@ TEST_F(WindowCanvas, ExactColoursOverrideTheAttributesColours) {
     model.exact_colours.assign(2 * screen_rows * screen_columns, 0);
     model.exact_colours[0] = exact_colour_marker | 0xFF8000;  // cell 1's foreground
     model.exact_colours[3] = exact_colour_marker | 0x000040;  // cell 2's background
-    std::vector<Pixel> pixels = plain;
-    EXPECT_TRUE(render_changes(Model{}, all_shown, model, all_shown, pixels));
-    pixels = plain;
+    Painter from_nothing;
+    from_nothing.paint(Model{}, all_shown);
+    EXPECT_FALSE(from_nothing.paint(model, all_shown).empty());
     Model before = model;
     before.exact_colours.clear();
-    const auto changed = render_changes(before, all_shown, model, all_shown, pixels);
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(*changed, (CellRect{0, 0, 1, 2}));
+    Painter painter;
+    painter.paint(before, all_shown);
+    EXPECT_EQ(painter.paint(model, all_shown), (std::vector<CellSpan>{{0, 0, 1}}));
+    const std::vector<Pixel> pixels(painter.pixels().begin(), painter.pixels().end());
     EXPECT_EQ(at(pixels, 3, 3), 0xFF8000u);
     EXPECT_EQ(at(pixels, glyph_width + 3, 3), 0x000040u);
     EXPECT_EQ(pixels, render_model(model, all_shown));
+    EXPECT_NE(pixels, plain);
 }
 
 TEST_F(WindowCanvas, ColoursComeFromTheDacExactly) {
@@ -193,39 +199,6 @@ TEST_F(WindowCanvas, TheCursorIsTheCellsBottomTwoLinesInItsForeground) {
     model.cursor_visible = true;
     model.cursor_row = 26;
     EXPECT_EQ(render_model(model, all_shown), render_model(model, all_hidden));
-}
-
-// Drawing only what changed gives the same pixels as drawing it all, and
-// touches only the cells of the change.
-TEST_F(WindowCanvas, ChangesDrawOnlyTheCellsTheyTouch) {
-    put(3, 5, 'A', 0x1E);
-    put(7, 9, 'B', 0x8F);  // blinking
-    model.cursor_visible = true;
-    model.cursor_row = 12;
-    model.cursor_column = 40;
-    struct Case {
-        const char* what;
-        void (*change)(Model&);
-        BlinkPhase phase;
-        std::optional<CellRect> touched;
-    };
-    const Case cases[] = {
-        {"nothing", [](Model&) {}, all_shown, std::nullopt},
-        {"cursor blinks", [](Model&) {}, BlinkPhase{true, false}, CellRect{11, 39, 12, 40}},
-        {"characters blink", [](Model&) {}, BlinkPhase{false, true}, CellRect{6, 8, 7, 9}},
-        {"cursor moves", [](Model& m) { m.cursor_column = 42; }, all_shown, CellRect{11, 39, 12, 42}},
-        {"a letter", [](Model& m) { m.cells[static_cast<std::size_t>(20 * row_bytes + 2)] = 'x'; }, all_shown, CellRect{20, 1, 21, 2}},
-        {"the palette", [](Model& m) { m.dac[1] = {9, 9, 9}; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours", [](Model& m) { m.ice_colours = true; }, all_shown, CellRect{0, 0, 25, 80}},
-        {"iCE colours, a blink turn", [](Model& m) { m.ice_colours = true; }, BlinkPhase{false, true}, CellRect{0, 0, 25, 80}},
-    };
-    for (const auto& c : cases) {
-        auto pixels = render_model(model, all_shown);
-        Model after = model;
-        c.change(after);
-        EXPECT_EQ(render_changes(model, all_shown, after, c.phase, pixels), c.touched) << c.what;
-        EXPECT_EQ(pixels, render_model(after, c.phase)) << c.what;
-    }
 }
 
 TEST(WindowBlink, PhasesFollowTheVgaRate) {

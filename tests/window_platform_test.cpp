@@ -64,7 +64,7 @@ protected:
         return out;
     }
     void put(int row, int column, char character, std::uint8_t attribute) {
-        const auto at = static_cast<std::size_t>((row - 1) * row_bytes + (column - 1) * 2);
+        const auto at = cell_offset(row - 1, column - 1);
         model.cells[at] = static_cast<std::uint8_t>(character);
         model.cells[at + 1] = attribute;
     }
@@ -112,7 +112,8 @@ TEST_F(WindowPlatformTest, WaitingReturnsOnceAKeyIsThere) {
 int status_of_end(WindowPlatform& window) {
     try {
         (void)window.poll_key();
-    } catch (const WindowClosed& closed) {
+    } catch (const ProgramEnd& closed) {
+        EXPECT_FALSE(closed.credits) << "closing the window leaves no credits behind";
         return closed.status;
     }
     return -1;

@@ -62,7 +62,7 @@ std::string ice_warning(const ArtGrid& grid, std::string_view where) {
            (cells == 1 ? " cell" : " cells") + " with a bright background will blink on a dark one instead";
 }
 
-int image_offset(const ArtGrid& grid) { return (grid.at_row - 1) * row_bytes + (grid.at_column - 1) * 2; }
+int image_offset(const ArtGrid& grid) { return static_cast<int>(cell_offset(grid.at_row - 1, grid.at_column - 1)); }
 
 std::string read_art_file(const std::filesystem::path& path) {
     try {

@@ -21,15 +21,15 @@ std::vector<ScreenRow> to_screen_rows(const ArtGrid& grid) {
     for (int r = 0; r < grid.height(); ++r) {
         ScreenRow& row = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < screen_columns; ++c) {
-            row[static_cast<std::size_t>(2 * c)] = ' ';
-            row[static_cast<std::size_t>(2 * c + 1)] = 0;
+            row[cell_offset(0, c)] = ' ';
+            row[cell_offset(0, c) + 1] = 0;
         }
         for (int c = 0; c < grid.width; ++c) {
             const ArtCell& cell = grid.cell(r, c);
             const int column = grid.at_column - 1 + c;
             if (!cell.written || column >= screen_columns) continue;
-            row[static_cast<std::size_t>(2 * column)] = cell.character;
-            row[static_cast<std::size_t>(2 * column + 1)] = cell.attribute;
+            row[cell_offset(0, column)] = cell.character;
+            row[cell_offset(0, column) + 1] = cell.attribute;
         }
     }
     return rows;

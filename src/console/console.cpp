@@ -102,7 +102,7 @@ static void put_character(std::uint8_t character) {
         state.wrap_pending = false;
         advance_line();
     }
-    const int offset = (m.cursor_row - 1) * row_bytes + (m.cursor_column - 1) * 2;
+    const auto offset = cell_offset(m.cursor_row - 1, m.cursor_column - 1);
     m.cells[offset] = character;
     m.cells[offset + 1] = text_attribute();
     if (m.cursor_column < screen_columns) {

@@ -28,11 +28,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// end_program() unwinds with this to main, which restores the terminal.
-struct ProgramEnd {
-    int status = 0;
-};
-
 // --- the platform and the model ---
 void attach_platform(Platform& platform);  // also resets the console to its start state
 Platform& platform();

@@ -5,18 +5,16 @@
 #pragma once
 
 #include <deque>
-#include <stdexcept>
 #include <vector>
 
 #include "console/platform.hpp"
 
 namespace prism {
 
-// Thrown when the program waits for a key and the script has none left.
-class ScriptExhausted : public std::runtime_error {
-public:
-    ScriptExhausted() : std::runtime_error("key script exhausted") {}
-};
+// Thrown when the program waits for a key and the script has none left: the
+// test's run ends there (status 0, no credits), with the screen as the
+// script left it.
+struct ScriptExhausted : ProgramEnd {};
 
 class HeadlessPlatform : public Platform {
 public:

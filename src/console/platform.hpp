@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/vga/vga.hpp"
 
@@ -66,6 +67,20 @@ constexpr int shown_background_of(std::uint8_t attribute, bool ice_colours) {
 constexpr bool glyph_blinks(std::uint8_t attribute, bool ice_colours) { return !ice_colours && (attribute & blink_bit); }
 
 using Clock = std::chrono::steady_clock;
+
+// How the program ends. end_program() unwinds with one (credits: the end
+// credits are on the screen), and so do the platforms' own ends (the window
+// closed, an interrupt), to run_program, which hands it to main (which
+// restores the terminal) with the failure's text when the run failed.
+struct ProgramEnd {
+    ProgramEnd() = default;
+    explicit ProgramEnd(int exit_status, bool with_credits = false, std::string failed = {})
+        : status(exit_status), credits(with_credits), failure(std::move(failed)) {}
+
+    int status = 0;
+    bool credits = false;
+    std::string failure;  // empty unless the run failed
+};
 
 class Platform {
 public:

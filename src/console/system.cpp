@@ -33,7 +33,7 @@ void sound(double frequency, double ticks) { platform().beep(frequency, ticks); 
 
 void end_program() {
     close_all_files();
-    throw ProgramEnd{0};
+    throw ProgramEnd(0, true);
 }
 
 }  // namespace prism

@@ -1,12 +1,11 @@
-// getopt_long does the parsing, so both programs read options as every other
-// GNU-style command does: abbreviations, "--opt=value", "--" before files.
+// The shared option parser reads the line; here are both programs' options,
+// their values and their usage texts.
 #include "shell/command_line.hpp"
-
-#include <getopt.h>
 
 #include <array>
 #include <charconv>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "console/printable_text.hpp"
@@ -24,40 +23,36 @@ enum OptionCode : int {
     cp437 = 1000,
     columns,
     baud,
+    utf8,
     door,
     telnet,
     forms,
     idle_minutes,
-    utf8,
 };
 
-constexpr option terminal_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"colours", required_argument, nullptr, colours},
-    {"colors", required_argument, nullptr, colours},
-    {"cp437", no_argument, nullptr, cp437},
-    {"utf8", no_argument, nullptr, utf8},
-    {"columns", required_argument, nullptr, columns},
-    {"baud", required_argument, nullptr, baud},
-    {"door", required_argument, nullptr, door},
-    {"telnet", no_argument, nullptr, telnet},
-    {"forms", required_argument, nullptr, forms},
-    {"idle-minutes", required_argument, nullptr, idle_minutes},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec terminal_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"colours", 'c', true, colours},
+    {"colors", 0, true, colours},
+    {"cp437", 0, false, cp437},
+    {"utf8", 0, false, utf8},
+    {"columns", 0, true, columns},
+    {"baud", 0, true, baud},
+    {"door", 0, true, door},
+    {"telnet", 0, false, telnet},
+    {"forms", 0, true, forms},
+    {"idle-minutes", 0, true, idle_minutes},
 };
-constexpr const char* terminal_short_options = ":hVc:";
 
-constexpr option window_options[] = {
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {"fullscreen", no_argument, nullptr, fullscreen},
-    {"scale", required_argument, nullptr, scale},
-    {"columns", required_argument, nullptr, columns},
-    {"baud", required_argument, nullptr, baud},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec window_options[] = {
+    {"help", 'h', false, help},
+    {"version", 'V', false, version},
+    {"fullscreen", 'f', false, fullscreen},
+    {"scale", 's', true, scale},
+    {"columns", 0, true, columns},
+    {"baud", 0, true, baud},
 };
-constexpr const char* window_short_options = ":hVfs:";
 
 struct ColourName {
     std::string_view name;
@@ -95,15 +90,6 @@ void check_combinations(const CommandLine& line) {
         throw CommandLineError("--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them");
 }
 
-// The option as the user wrote it, for messages: getopt leaves it just
-// before optind (or names only its letter).
-std::string written_option(const std::vector<char*>& argv, int index) {
-    if (index <= 0 || index > static_cast<int>(argv.size()) - 1 || argv[static_cast<std::size_t>(index - 1)] == nullptr) return "";
-    std::string text = argv[static_cast<std::size_t>(index - 1)];
-    if (const auto equals = text.find('='); text.starts_with("--") && equals != std::string::npos) text.erase(equals);
-    return text;
-}
-
 }  // namespace
 
 std::optional<int> read_command_line(Program program, int argc, char** argv, CommandLine& line) {
@@ -128,53 +114,36 @@ std::optional<int> read_command_line(Program program, int argc, char** argv, Com
 const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
 
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments) {
-    // getopt wants writable C strings and may reorder them: it gets copies.
-    std::vector<std::string> copies{program_name(program)};
-    copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& copy : copies) argv.push_back(copy.data());
-    argv.push_back(nullptr);
-
-    const option* long_options = program == Program::terminal ? terminal_options : window_options;
-    const char* short_options = program == Program::terminal ? terminal_short_options : window_short_options;
+    const std::span<const OptionSpec> specs =
+        program == Program::terminal ? std::span<const OptionSpec>(terminal_options) : std::span<const OptionSpec>(window_options);
+    const ParsedArguments parsed = parse_options(specs, arguments);
     CommandLine line;
-    optind = 0;  // a fresh scan, every call
-    opterr = 0;  // the messages are ours
-    for (;;) {
-        const int code = getopt_long(static_cast<int>(copies.size()), argv.data(), short_options, long_options, nullptr);
-        if (code == -1) break;
+    for (const auto& [code, value] : parsed.options) {
         switch (code) {
         case help: line.help = true; break;
         case version: line.version = true; break;
-        case colours: line.colours = colour_choice(optarg); break;
+        case colours: line.colours = colour_choice(value); break;
         case cp437: line.cp437 = true; break;
         case utf8: line.utf8 = true; break;
         case fullscreen: line.fullscreen = true; break;
-        case scale: line.scale = whole_number("--scale", optarg, 1, largest_scale); break;
-        case columns: line.columns = whole_number("--columns", optarg, 1, largest_columns); break;
-        case baud: line.baud = whole_number("--baud", optarg, smallest_baud, largest_baud); break;
+        case scale: line.scale = whole_number("--scale", value, 1, largest_scale); break;
+        case columns: line.columns = whole_number("--columns", value, 1, largest_columns); break;
+        case baud: line.baud = whole_number("--baud", value, smallest_baud, largest_baud); break;
         case door:
-            if (*optarg == '\0') throw CommandLineError("--door needs the drop file's name");
-            line.door_file = optarg;
+            if (value.empty()) throw CommandLineError("--door needs the drop file's name");
+            line.door_file = value;
             break;
         case telnet: line.telnet = true; break;
         case forms:
-            if (*optarg == '\0') throw CommandLineError("--forms needs a folder");
-            line.forms_folder = optarg;
+            if (value.empty()) throw CommandLineError("--forms needs a folder");
+            line.forms_folder = value;
             break;
-        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", optarg, 1, most_idle_minutes); break;
-        case ':': throw CommandLineError(written_option(argv, optind) + " needs a value");
-        default: {
-            const std::string raw = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
-            if (optopt != 0 && raw.starts_with("--") && raw.find('=') != std::string::npos)
-                throw CommandLineError(written_option(argv, optind) + " takes no value");
-            std::string option = optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : written_option(argv, optind);
-            throw CommandLineError("unknown option " + option);
-        }
+        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", value, 1, most_idle_minutes); break;
+        default: break;
         }
     }
     if (line.cp437 && line.utf8) throw CommandLineError("--cp437 and --utf8 cannot go together");
-    for (int i = optind; i < static_cast<int>(copies.size()); ++i) line.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    line.files = parsed.operands;
     check_combinations(line);
     return line;
 }

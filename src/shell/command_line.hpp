@@ -3,9 +3,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/option_parser.hpp"
 
 namespace prism {
 
@@ -33,19 +34,11 @@ struct CommandLine {
     std::optional<int> idle_minutes;       // a caller with no key for this long is dropped
 };
 
-inline constexpr int most_idle_minutes = 24 * 60;
-
-// A command line that makes no sense; what() says why, for stderr. Exit 2.
-class CommandLineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr int usage_status = 2;
 inline constexpr int largest_scale = 16;
 inline constexpr int largest_columns = 65535;
 inline constexpr int smallest_baud = 300;
 inline constexpr int largest_baud = 115200;
+inline constexpr int most_idle_minutes = 24 * 60;
 
 // argv[0] is passed over; the arguments are not changed.
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);

@@ -77,9 +77,9 @@ prism-shot --t|--text
 prism-shot |-dash.ans ExitBox.scr TILES.BIN lantern.ans pieces
 prism-crunch |--help --version check cpp crunch show size
 prism-crunch c|check cpp crunch
-prism-crunch cpp --|--empty-on-error --name
-prism-crunch check --|
-prism-crunch check -|-o
+prism-crunch cpp --|--empty-on-error --name --output
+prism-crunch check --|--output
+prism-crunch check -|--output
 prism-crunch show |-dash.ans ExitBox.scr TILES.BIN lantern.ans pieces
 prism-crunch cpp --name |
 prism-mkdat --content |pieces

@@ -13,6 +13,7 @@
 #include "console/printable_text.hpp"
 #include "console/safe_files.hpp"
 #include "prism_version.hpp"
+#include "shell/option_parser.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr const char* usage = R"(usage:
   prism-crunch size SOURCE...
       print each source's stream length and the total
   prism-crunch --help | --version
+Options may come before or after the files (-o OUT, --output=OUT).
 )";
 
 // The art kinds, said after the usage: read by content, the names are hints.
@@ -105,40 +107,41 @@ struct Arguments {
     bool empty_on_error = false;
 };
 
-Arguments parse_arguments(int argc, char** argv, int first) {
-    Arguments a;
-    for (int i = first; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* option) {
-            if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
-            return std::string(argv[++i]);
-        };
-        if (arg == "-o")
-            a.output = value("-o");
-        else if (arg == "--name")
-            a.name = value("--name");
-        else if (arg == "--empty-on-error")
-            a.empty_on_error = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            throw UsageError{"unknown option " + arg};
-        else
-            a.sources.push_back(arg);
-    }
-    return a;
-}
+enum OptionCode : int { output_option = 'o', help_option = 'h', version_option = 'V', name_option = 1000, empty_option };
+
+constexpr prism::OptionSpec options[] = {
+    {"output", 'o', true, output_option},
+    {"name", 0, true, name_option},
+    {"empty-on-error", 0, false, empty_option},
+    {"help", 'h', false, help_option},
+    {"version", 'V', false, version_option},
+};
 
 int run(int argc, char** argv) {
-    if (argc < 2) throw UsageError{"no command given"};
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    prism::ParsedArguments parsed;
+    try {
+        parsed = prism::parse_options(options, {argv + 1, argv + argc});
+    } catch (const prism::CommandLineError& e) {
+        throw UsageError{e.what()};
+    }
+    Arguments a;
+    for (const auto& [code, value] : parsed.options) {
+        switch (code) {
+        case help_option: std::cout << usage << art_kinds(); return 0;
+        case version_option: std::cout << "prism-crunch " << prism_version << "\n"; return 0;
+        case output_option: a.output = value; break;
+        case name_option: a.name = value; break;
+        case empty_option: a.empty_on_error = true; break;
+        default: break;
+        }
+    }
+    if (parsed.operands.empty()) throw UsageError{"no command given"};
+    const std::string command = parsed.operands.front();
+    if (command == "help") {
         std::cout << usage << art_kinds();
         return 0;
     }
-    if (command == "--version" || command == "-V") {
-        std::cout << "prism-crunch " << prism_version << "\n";
-        return 0;
-    }
-    const Arguments a = parse_arguments(argc, argv, 2);
+    a.sources.assign(parsed.operands.begin() + 1, parsed.operands.end());
 
     if (command == "crunch") {
         if (a.sources.size() != 1 || !a.output) throw UsageError{"crunch takes one SOURCE and -o OUT.bin"};

@@ -24,7 +24,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_FONT = os.path.join(HERE, "prism8x16.txt")
+DEFAULT_FONT = os.path.join(HERE, "..", "..", "src", "console", "vga", "prism8x16.txt")
 DEFAULT_REFERENCES = ["/usr/share/consolefonts/default8x16.psf.gz"]
 WIDTH, HEIGHT = 8, 16
 

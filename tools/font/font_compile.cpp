@@ -1,4 +1,4 @@
-// prism-font-compile: turns the font's text source (tools/font/prism8x16.txt)
+// prism-font-compile: turns the font's text source (src/console/vga/prism8x16.txt)
 // into the C++ glyph table the window backend draws with. Runs at build time;
 // a malformed font stops the build with the line that is wrong.
 //
@@ -92,7 +92,7 @@ std::array<Glyph, glyph_count> read_font(std::istream& in) {
 }
 
 void write_table(std::ostream& out, const std::array<Glyph, glyph_count>& font) {
-    out << "// Written by prism-font-compile from tools/font/prism8x16.txt: edit that file, not this one.\n"
+    out << "// Written by prism-font-compile from src/console/vga/prism8x16.txt: edit that file, not this one.\n"
            "#include \"console/vga/text_font.hpp\"\n\n"
            "namespace prism::vga {\n\n"
            "const std::array<Glyph, glyph_count> text_font = {{\n";

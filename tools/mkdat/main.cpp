@@ -12,6 +12,7 @@
 #include "mkdat/issue_check.hpp"
 #include "prism_version.hpp"
 #include "reading/data_file.hpp"
+#include "shell/option_parser.hpp"
 
 namespace {
 
@@ -26,13 +27,14 @@ the intro art, the texts, the coder's notes and the gallery pieces, each at
 the place the magazine's own tables give it. A missing content file leaves
 its block with a notice that it is still empty (said on stderr).
 
-  -o FILE        where to write the data file
-  --content DIR  the content folder
-  --strict       a missing content file is an error
-  --check FILE   report every block of an existing data file: present,
-                 empty (the notice), zeros, short (the file ends inside it)
-                 or missing (the file ends before it); exits 1 if any block
-                 is short or missing (with --strict: or empty or zeros)
+  -o, --output FILE  where to write the data file
+  --content DIR      the content folder
+  --strict           a missing content file is an error
+  --check FILE       report every block of an existing data file: present,
+                     empty (the notice), zeros, short (the file ends inside
+                     it) or missing (the file ends before it); exits 1 if
+                     any block is short or missing (with --strict: or empty
+                     or zeros)
 )";
 
 int fail_usage(const std::string& message) {
@@ -91,45 +93,48 @@ int check(const std::string& file, bool strict) {
 
 }  // namespace
 
+enum OptionCode : int {
+    output_option = 'o', help_option = 'h', version_option = 'V', strict_option = 1000, content_option, check_option
+};
+
+constexpr prism::OptionSpec options[] = {
+    {"output", 'o', true, output_option},
+    {"content", 0, true, content_option},
+    {"strict", 0, false, strict_option},
+    {"check", 0, false, check_option},
+    {"help", 'h', false, help_option},
+    {"version", 'V', false, version_option},
+};
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    BuildOptions options;
-    std::string output, checked;
+    prism::ParsedArguments parsed;
+    try {
+        parsed = prism::parse_options(options, {argv + 1, argv + argc});
+    } catch (const prism::CommandLineError& e) {
+        return fail_usage(e.what());
+    }
+    BuildOptions build_options;
+    std::string output;
     bool checking = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto& arg = args[i];
-        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage;
-            return 0;
-        } else if (arg == "--version" || arg == "-V") {
-            std::cout << "prism-mkdat " << prism_version << "\n";
-            return 0;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg == "--content") {
-            const auto* dir = value();
-            if (!dir) return fail_usage("--content needs a folder");
-            options.content = *dir;
-        } else if (arg == "-o") {
-            const auto* file = value();
-            if (!file) return fail_usage("-o needs a file name");
-            output = *file;
-        } else if (arg == "--check") {
-            checking = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return fail_usage("unknown option " + arg);
-        } else if (checking && checked.empty()) {
-            checked = arg;
-        } else {
-            return fail_usage("unexpected argument " + arg);
+    for (const auto& [code, value] : parsed.options) {
+        switch (code) {
+        case help_option: std::cout << usage; return 0;
+        case version_option: std::cout << "prism-mkdat " << prism_version << "\n"; return 0;
+        case strict_option: build_options.strict = true; break;
+        case content_option: build_options.content = value; break;
+        case output_option: output = value; break;
+        case check_option: checking = true; break;
+        default: break;
         }
     }
+    const auto& operands = parsed.operands;
     if (checking) {
-        if (checked.empty()) return fail_usage("--check needs a file");
+        if (operands.empty()) return fail_usage("--check needs a file");
+        if (operands.size() > 1) return fail_usage("unexpected argument " + operands[1]);
         if (!output.empty()) return fail_usage("--check writes nothing: leave out -o");
-        return check(checked, options.strict);
+        return check(operands[0], build_options.strict);
     }
+    if (!operands.empty()) return fail_usage("unexpected argument " + operands[0]);
     if (output.empty()) return fail_usage("no output file: give -o FILE");
-    return build(options, output);
+    return build(build_options, output);
 }

@@ -2,8 +2,6 @@
 // headless: the magazine (or the viewer) runs on the test platform with a
 // script of keys, and the screen it leaves is written as a PNG in the
 // window's font and palette, as UTF-8 text, or as ANSI art with SAUCE.
-#include <getopt.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -12,9 +10,11 @@
 
 #include "art/artsource.hpp"
 #include "console/printable_text.hpp"
+#include "console/screen_text.hpp"
 #include "console/vga/png_file.hpp"
 #include "prism_version.hpp"
 #include "shell/failure_report.hpp"
+#include "shell/option_parser.hpp"
 #include "shot/shot.hpp"
 #include "shot/whole_picture.hpp"
 #include "viewer/art_file_viewer.hpp"
@@ -50,7 +50,7 @@ Exit status: 0; 1 when FILE, the script's run or OUT fails; 2 for a bad
 option or key name, or when prism.dat is not found.
 )";
 
-constexpr int usage_status = 2;
+using prism::usage_status;
 enum Option : int { text_option = 1000, ans_option, whole_option, columns_option, baud_option };
 
 int whole_number(const char* option, const char* text, long smallest, long largest);
@@ -82,34 +82,37 @@ void write_text(const std::string& output, const std::string& bytes) {
 }
 
 int run(int argc, char** argv) {
-    static const option options[] = {
-        {"keys", required_argument, nullptr, 'k'}, {"output", required_argument, nullptr, 'o'},
-        {"text", no_argument, nullptr, text_option}, {"ans", no_argument, nullptr, ans_option},
-        {"whole", no_argument, nullptr, whole_option}, {"columns", required_argument, nullptr, columns_option},
-        {"baud", required_argument, nullptr, baud_option},
-        {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+    static constexpr prism::OptionSpec options[] = {
+        {"keys", 'k', true, 'k'},          {"output", 'o', true, 'o'},
+        {"text", 0, false, text_option},   {"ans", 0, false, ans_option},
+        {"whole", 0, false, whole_option}, {"columns", 0, true, columns_option},
+        {"baud", 0, true, baud_option},    {"help", 'h', false, 'h'},
+        {"version", 'V', false, 'V'},
     };
+    prism::ParsedArguments parsed;
+    try {
+        parsed = prism::parse_options(options, {argv + 1, argv + argc});
+    } catch (const prism::CommandLineError& e) {
+        throw Failure{e.what(), usage_status};
+    }
     std::string script, output;
     bool text = false, ansi = false, whole = false;
     int columns = 0, baud = 0;
-    opterr = 0;
-    for (int code; (code = getopt_long(argc, argv, ":k:o:hV", options, nullptr)) != -1;) {
+    for (const auto& [code, value] : parsed.options) {
         switch (code) {
-        case 'k': script += std::string(optarg) + " "; break;
-        case 'o': output = optarg; break;
+        case 'k': script += value + " "; break;
+        case 'o': output = value; break;
         case text_option: text = true; break;
         case ans_option: ansi = true; break;
         case whole_option: whole = true; break;
-        case columns_option: columns = whole_number("--columns", optarg, 1, 65535); break;
-        case baud_option: baud = whole_number("--baud", optarg, 300, 115200); break;
+        case columns_option: columns = whole_number("--columns", value.c_str(), 1, 65535); break;
+        case baud_option: baud = whole_number("--baud", value.c_str(), 300, 115200); break;
         case 'h': std::cout << usage; return 0;
         case 'V': std::cout << "prism-shot " << prism_version << "\n"; return 0;
-        case ':': throw Failure{std::string(argv[optind - 1]) + " needs a value", usage_status};
-        default: throw Failure{std::string("unknown option ") + argv[optind - 1], usage_status};
+        default: break;
         }
     }
-    std::vector<std::string> files(argv + optind, argv + argc);
+    const std::vector<std::string>& files = parsed.operands;
     if (files.size() > 1) throw Failure{"one FILE at most", usage_status};
     if (output.empty()) throw Failure{"no output: give -o OUT", usage_status};
     if (text && ansi) throw Failure{"--text or --ans, not both", usage_status};
@@ -136,7 +139,7 @@ int run(int argc, char** argv) {
     const prism::Model screen = prism::shot::run_headless(keys, files, prism::ArtFileOptions{columns, baud});
 
     if (text) {
-        write_text(output, prism::shot::screen_as_text(screen));
+        write_text(output, prism::screen_as_trimmed_text(screen.cells));
     } else if (ansi) {
         prism::art::ArtGrid grid;
         grid.width = prism::screen_columns;
@@ -162,6 +165,10 @@ int main(int argc, char** argv) {
         std::cerr << "prism-shot: " << prism::printable_message(failure.message) << "\n";
         if (failure.status == usage_status) std::cerr << "Try 'prism-shot --help' for the options.\n";
         return failure.status;
+    } catch (const prism::ProgramEnd& end) {
+        // The run failed (run_headless hands its end on).
+        std::cerr << "prism-shot: " << prism::printable_message(end.failure) << "\n";
+        return end.status;
     } catch (...) {
         // The same statuses as prism's: a missing prism.dat is 2.
         const auto report = prism::report_current_failure();

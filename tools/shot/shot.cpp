@@ -5,10 +5,8 @@
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "console/headless_platform.hpp"
-#include "shell/main_menu.hpp"
-#include "viewer/art_file_viewer.hpp"
+#include "shell/run_program.hpp"
 
 namespace prism::shot {
 namespace {
@@ -90,39 +88,16 @@ std::vector<std::string> keys_of_script(std::string_view script) {
 }
 
 Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files, const ArtFileOptions& options) {
-    std::vector<ArtFile> art;
-    for (const auto& file : files) art.push_back(load_art_file(file, options));
+    WhatToShow what = what_to_show(files, options);
     HeadlessPlatform headless;
-    attach_platform(headless);
     for (const auto& key : keys) headless.push_key(key);
-    try {
-        if (art.empty())
-            run_magazine();
-        else
-            view_art_files(art);
-    } catch (const ScriptExhausted&) {
-        // Waiting for the next key: the screen is as the script left it.
-    } catch (const ProgramEnd&) {
-        // The exit box's credits.
-    }
-    close_all_files();
+    // Waiting for the next key, the screen is as the script left it; after
+    // the exit box, the credits are on it.
+    const ProgramEnd end = run_program(headless, std::move(what));
+    if (!end.failure.empty()) throw end;
     // The model, not the last frame: what the program drew after its last
     // present (the credits before the end) is on the screen too.
     return model();
-}
-
-std::string screen_as_text(const Model& model) {
-    std::string text;
-    for (int row = 0; row < screen_rows; ++row) {
-        std::string line;
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = model.cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)];
-            append_utf8(line, character == 0 ? U' ' : cp437_to_unicode[character]);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + '\n';
-    }
-    return text;
 }
 
 }  // namespace prism::shot

@@ -25,12 +25,11 @@ std::vector<std::string> keys_of_script(std::string_view script);
 
 // Runs the magazine (no files) or the viewer (files) on the headless
 // platform with the keys, until it waits for a key the script does not have
-// or ends; gives the screen as last shown.
-// `options` is how the files are read (--columns, --baud): an ANSImation
-// plays to its end on the virtual clock, so the screen is its last frame.
+// or ends; gives the screen as last shown. `options` is how the files are
+// read (--columns, --baud): an ANSImation plays to its end on the virtual
+// clock, so the screen is its last frame. A run that fails throws its
+// ProgramEnd (the failure and its status); a file or prism.dat that cannot
+// be had throws as what_to_show does.
 Model run_headless(const std::vector<std::string>& keys, const std::vector<std::string>& files, const ArtFileOptions& options = {});
-
-// The screen as UTF-8 text, one line a row, trailing blanks cut.
-std::string screen_as_text(const Model& model);
 
 }  // namespace prism::shot

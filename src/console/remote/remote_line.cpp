@@ -31,7 +31,7 @@ void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw TerminalGone("The caller has hung up");
+        if (written <= 0) throw ProgramEnd(0);  // the caller has hung up
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
@@ -58,6 +58,7 @@ TerminalSetup caller_setup(int input_fd, int output_fd, std::optional<std::chron
     setup.input_fd = input_fd;
     setup.output_fd = output_fd;
     setup.handle_signals = false;
+    setup.hang_up_ends = true;
     if (idle_limit) setup.idle_limit = *idle_limit;
     return setup;
 }
@@ -106,7 +107,7 @@ TerminalSetup telnet_setup(int fd, TerminalSetup setup, std::chrono::millisecond
         char buffer[512];
         const auto got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw TerminalGone("The caller has hung up");
+        if (got <= 0) throw ProgramEnd(0);  // the caller has hung up
         line->typed_early += codec.read({buffer, static_cast<std::size_t>(got)});
         write_all(fd, codec.take_replies());
     }

@@ -43,8 +43,8 @@ public:
 };
 
 // The setup every caller's line shares: the descriptors, no signals of its
-// own (a caller's Ctrl-Z must not stop the program; Ctrl-C ends it), and the
-// idle limit when there is one.
+// own (a caller's Ctrl-Z must not stop the program; Ctrl-C ends it), a
+// hang-up as an end, and the idle limit when there is one.
 TerminalSetup caller_setup(int input_fd, int output_fd, std::optional<std::chrono::minutes> idle_limit);
 
 // A door's line: 80x25, raw CP437 and ANSI-BBS colours, no questions, the
@@ -56,8 +56,8 @@ TerminalSetup door_setup(const DropFile& drop, TerminalSetup setup, Clock::time_
 // Greets the caller on `fd` and reads their answers for at most `wait`,
 // until the window size and the terminal type have come (or been refused);
 // then the setup for the terminal they named, its size from NAWS (80x25
-// until one comes) and the line's codec. Throws TerminalGone when the
-// caller hangs up meanwhile.
+// until one comes) and the line's codec. Ends the program (ProgramEnd,
+// status 0) when the caller hangs up meanwhile.
 TerminalSetup telnet_setup(int fd, TerminalSetup setup, std::chrono::milliseconds wait);
 
 }  // namespace prism::remote

@@ -114,6 +114,7 @@ struct TerminalPlatform::State {
     std::string deferred_stdout;
     std::uint64_t bytes_written = 0;
     Clock::time_point last_key{};  // for the idle limit
+    std::optional<LineLimit> limit_reached;
 
     explicit State(TerminalSetup s) : setup(std::move(s)) {}
     ~State();
@@ -124,7 +125,8 @@ struct TerminalPlatform::State {
     void queue(std::string_view bytes);
     std::string decoded(std::string_view bytes);
     std::optional<Clock::time_point> next_limit() const;
-    void check_limits() const;
+    void check_limits();
+    [[noreturn]] void line_gone(const char* what) const;
     void write_some();
     void look_at_queue();
     bool link_free();
@@ -176,7 +178,7 @@ void TerminalPlatform::State::flush() {
         }
         if (written <= 0) {
             pending.clear();
-            throw TerminalGone("The terminal has gone away");
+            line_gone("The terminal has gone away");
         }
         bytes_written += static_cast<std::uint64_t>(written);
         pacer.written(static_cast<std::size_t>(written), now());
@@ -213,10 +215,18 @@ std::optional<Clock::time_point> TerminalPlatform::State::next_limit() const {
     return first;
 }
 
-void TerminalPlatform::State::check_limits() const {
+void TerminalPlatform::State::check_limits() {
     const auto at = now();
-    if (setup.end_by && at >= *setup.end_by) throw LineLimitReached{LineLimitReached::Limit::time_up};
-    if (setup.idle_limit && at - last_key >= *setup.idle_limit) throw LineLimitReached{LineLimitReached::Limit::idle};
+    if (setup.end_by && at >= *setup.end_by) limit_reached = LineLimit::time_up;
+    else if (setup.idle_limit && at - last_key >= *setup.idle_limit) limit_reached = LineLimit::idle;
+    if (limit_reached) throw ProgramEnd(0);
+}
+
+// The other end has gone: on a caller's line the call is over, on a
+// terminal of one's own it is a failure.
+void TerminalPlatform::State::line_gone(const char* what) const {
+    if (setup.hang_up_ends) throw ProgramEnd(0);
+    throw ConsoleFailure(what);
 }
 
 // What waits on this side of the link (ours and the kernel's), for the pacer.
@@ -256,7 +266,7 @@ void TerminalPlatform::State::write_some() {
     if (switched) ::fcntl(fd, F_SETFL, flags);
     if (gone) {
         pending.clear();
-        throw TerminalGone("The terminal has gone away");
+        line_gone("The terminal has gone away");
     }
     pending.erase(0, done);
     if (done > 0) pacer.written(done, now());
@@ -353,14 +363,14 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
     if (watched[0].revents & POLLIN) {
         char buffer[read_chunk];
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
-        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw TerminalGone("The terminal was closed");
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) line_gone("The terminal was closed");
         if (got > 0) {
             reader->push(decoded({buffer, static_cast<std::size_t>(got)}), now());
             take_answers();
             write_some();
         }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        throw TerminalGone("The terminal was closed");
+        line_gone("The terminal was closed");
     }
     check_limits();
     return true;
@@ -386,8 +396,10 @@ void TerminalPlatform::State::take_keys() {
         if (key == key::interrupt) {  // raw mode hands Ctrl-C over as a key
             flush();
             ::raise(SIGINT);
-            // Still here: SIGINT is ignored, blocked or caught elsewhere. End anyway.
-            throw TerminalInterrupted{};
+            // Still here: SIGINT is ignored, blocked or caught elsewhere. End
+            // anyway, with the interrupt's status and, unlike the magazine's
+            // own end, no screen left behind.
+            throw ProgramEnd(bios::interrupted_status);
         }
         if (key == key::suspend && setup.handle_signals) {  // Ctrl-Z, likewise
             flush();
@@ -569,6 +581,7 @@ ColourMode TerminalPlatform::colour_mode() const { return state_->mode; }
 bool TerminalPlatform::utf8() const { return state_->utf8; }
 GlyphEncoding TerminalPlatform::glyph_encoding() const { return state_->writer->encoding(); }
 std::uint64_t TerminalPlatform::bytes_written() const { return state_->bytes_written; }
+std::optional<LineLimit> TerminalPlatform::limit_reached() const { return state_->limit_reached; }
 std::size_t TerminalPlatform::input_held() const { return state_->reader->held() + state_->keys.size(); }
 
 }  // namespace prism

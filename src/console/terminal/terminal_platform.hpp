@@ -18,35 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/bios_keys.hpp"
-#include "console/console.hpp"
 #include "console/platform.hpp"
 #include "console/terminal/terminal_colour.hpp"
 #include "console/terminal/terminal_output.hpp"
 
 namespace prism {
-
-// What the backend runs on. open() fills it in for the controlling
-// terminal; tests and benchmarks give a pty, a pipe or a memory file.
-// Ctrl-C was pressed but SIGINT did not end the program (it is ignored or
-// blocked). It unwinds to main, which ends with the interrupt's status and,
-// unlike the magazine's own end, leaves no screen behind.
-struct TerminalInterrupted {
-    int status = bios::interrupted_status;
-};
-
-// The other end has gone: the input ended or a write failed. On a caller's
-// connection that is a hang-up, an ordinary end.
-class TerminalGone : public ConsoleFailure {
-public:
-    using ConsoleFailure::ConsoleFailure;
-};
-
-// A limit of the setup ran out: no key for the idle time, or the time the
-// caller was given is up. The program says goodbye and ends.
-struct LineLimitReached {
-    enum class Limit { idle, time_up } limit;
-};
 
 // What sits between the backend and a line that is no terminal (a telnet
 // connection): every byte read goes through decode() before the tokenizer,
@@ -60,6 +36,12 @@ public:
     virtual std::string take_replies() = 0;
 };
 
+// The limits a caller's line may have: no key for the idle time, or the
+// time the caller was given is up.
+enum class LineLimit { idle, time_up };
+
+// What the backend runs on. open() fills it in for the controlling
+// terminal; tests and benchmarks give a pty, a pipe or a memory file.
 struct TerminalSetup {
     int input_fd = -1, output_fd = -1;
     bool owns_fds = false;  // close them at the end
@@ -89,8 +71,14 @@ struct TerminalSetup {
     // answer one (the pacer then goes by the output queue).
     bool frame_answers = true;
     std::optional<double> link_bytes_per_second;  // the pacer's first guess
-    std::optional<Clock::duration> idle_limit;     // no key for this long: LineLimitReached::idle
-    std::optional<Clock::time_point> end_by;       // on the setup's clock: LineLimitReached::time_up
+    // The other end going away (the input ends, a write fails) is a hang-up:
+    // the program ends as by its own end, status 0, without credits. False:
+    // a failure (ConsoleFailure), as for a terminal of one's own.
+    bool hang_up_ends = false;
+    // When a limit runs out the program ends as by a hang-up, and
+    // limit_reached() says which it was.
+    std::optional<Clock::duration> idle_limit;  // no key for this long
+    std::optional<Clock::time_point> end_by;    // on the setup's clock
 };
 
 class TerminalPlatform : public Platform {
@@ -117,6 +105,8 @@ public:
     bool utf8() const;
     terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
+    // The setup's limit that ended the program, if one did.
+    std::optional<LineLimit> limit_reached() const;
     // What input holds in memory now: bytes of unfinished sequences and keys queued.
     std::size_t input_held() const;
 

@@ -4,8 +4,8 @@
 // look at every pixel without a display.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +28,10 @@ using Pixel = std::uint32_t;
 // A DAC entry's levels widened to eight bits each.
 Pixel pixel_of(DacEntry entry);
 
+// The sixteen text colours as the model's DAC makes them.
+using TextColours = std::array<Pixel, 16>;
+TextColours colours_of(const Model& model);
+
 // Where the two blinking things are in their cycles.
 struct BlinkPhase {
     bool characters_shown = true;  // cells with attribute bit 7 show their glyph
@@ -48,17 +52,9 @@ constexpr Clock::duration next_phase_change(Clock::duration since_start) {
     return characters < cursor ? characters : cursor;
 }
 
-// Cells top..bottom-1 and left..right-1 (counted from 0).
-struct CellRect {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    friend bool operator==(const CellRect&, const CellRect&) = default;
-};
-
-// `pixels` shows `before` in `before_phase`: draws the cells that look
-// different in `after` (all of them when the palette changed) and returns
-// the rectangle around them, or nothing when no cell changed.
-std::optional<CellRect> render_changes(const Model& before, BlinkPhase before_phase, const Model& after,
-                                       BlinkPhase after_phase, std::span<Pixel> pixels);
+// Whether the cursor is drawn in the cell at `row`, `column` (0-based): the
+// model shows it there, on the screen, and it is in its shown half.
+bool cursor_drawn_at(const Model& model, BlinkPhase phase, int row, int column);
 
 // Draws the whole model into `pixels` (canvas_pixels of them, row-major).
 void render_model(const Model& model, BlinkPhase phase, std::span<Pixel> pixels);

@@ -1,5 +1,5 @@
 // The card's 8x16 text font: one glyph for every byte of code page 437,
-// generated at build time from tools/font/prism8x16.txt.
+// generated at build time from prism8x16.txt beside this file.
 #pragma once
 
 #include <array>

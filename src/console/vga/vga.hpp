@@ -21,6 +21,12 @@ inline constexpr int screen_bytes = screen_rows * row_bytes;   // 4000
 // 25 rows x 80 cells of (character, attribute), row-major, 160 bytes a row.
 using ScreenBuffer = std::array<std::uint8_t, screen_bytes>;
 
+// Where the cell at `row` and `column` (0-based) starts in a ScreenBuffer:
+// its character, with the attribute in the byte after.
+constexpr std::size_t cell_offset(int row, int column) {
+    return static_cast<std::size_t>(row * row_bytes + column * cell_bytes);
+}
+
 // --- the attribute byte ---
 // Blink is on, as the VGA BIOS leaves it: bit 7 blinks the cell's glyph and
 // the background has the eight dark colours only.

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
-#include "console/cp437.hpp"
-#include "console/key_queue.hpp"
+#include "console/screen_text.hpp"
 #include "console/vga/canvas.hpp"
 
 namespace {
@@ -43,15 +43,7 @@ EM_JS(void, page_write_stdout, (const char* text, int length), {
     console.log(UTF8ToString(text, length));
 });
 
-// The beep as the window makes it: never shorter than one 11 ms click.
-constexpr double ticks_per_second = 18.2;
-constexpr double shortest_tone_seconds = 0.011;
-
 prism::WebPlatform* current_platform = nullptr;
-
-double milliseconds_until(prism::Clock::time_point from, prism::Clock::time_point to) {
-    return std::max(0.0, std::chrono::duration<double, std::milli>(to - from).count());
-}
 
 }  // namespace
 
@@ -59,7 +51,7 @@ namespace prism {
 
 using namespace vga;
 
-WebPlatform::WebPlatform() : epoch_(Clock::now()) { current_platform = this; }
+WebPlatform::WebPlatform(ClockSource clock) : VgaPlatform(std::move(clock)) { current_platform = this; }
 
 WebPlatform::~WebPlatform() {
     if (current_platform == this) current_platform = nullptr;
@@ -67,68 +59,22 @@ WebPlatform::~WebPlatform() {
 
 WebPlatform* WebPlatform::current() { return current_platform; }
 
-void WebPlatform::show(const Model& model) {
-    const auto phase = blink_phase_at(now() - epoch_);
-    const BlinkPhase shown{!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
-    const auto spans = painter_.paint(model, shown);
-    if (spans.empty()) return;
+// The page's keys arrive by themselves (prism_key), waking the wait.
+void WebPlatform::take_events() {}
+
+void WebPlatform::sleep(std::optional<Clock::duration> longest) {
+    page_wait(longest ? std::max(0.0, std::chrono::duration<double, std::milli>(*longest).count()) : -1.0);
+}
+
+void WebPlatform::show_cells(const std::vector<CellSpan>& spans) {
+    canvas_.copy(painter().pixels(), spans);
     std::vector<int> flat;
     flat.reserve(spans.size() * 3);
     for (const auto& span : spans) flat.insert(flat.end(), {span.row, span.first_column, span.last_column});
-    page_draw(painter_.pixels().data(), flat.data(), static_cast<int>(spans.size()));
+    page_draw(canvas_.pixels().data(), flat.data(), static_cast<int>(spans.size()));
 }
 
-void WebPlatform::refresh() {
-    if (const Model* drawn = painter_.drawn()) show(*drawn);
-}
-
-// When the picture changes by itself next: only a model that blinks or
-// shows its cursor has such a moment.
-std::optional<Clock::time_point> WebPlatform::next_change() const {
-    const Model* drawn = painter_.drawn();
-    if (!drawn || (!drawn->cursor_visible && !model_blinks(*drawn))) return std::nullopt;
-    return epoch_ + next_phase_change(Clock::now() - epoch_);
-}
-
-void WebPlatform::present(const Model& model) { show(model); }
-
-// Only the changed cells are drawn; a scrolled region is simply changed cells.
-void WebPlatform::scroll_hint(int, int, bool) {}
-
-std::string WebPlatform::poll_key() {
-    refresh();
-    if (keys_.empty()) return {};
-    auto key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
-void WebPlatform::wait_for_input() {
-    for (;;) {
-        if (!keys_.empty()) return;
-        refresh();
-        const auto wake = next_change();
-        page_wait(wake ? milliseconds_until(now(), *wake) : -1.0);
-    }
-}
-
-Clock::time_point WebPlatform::now() { return Clock::now(); }
-
-void WebPlatform::wait_until(Clock::time_point deadline) {
-    for (;;) {
-        refresh();
-        const auto at = now();
-        if (at >= deadline) return;
-        auto wake = deadline;
-        if (const auto change = next_change()) wake = std::min(wake, *change);
-        page_wait(milliseconds_until(at, wake));
-    }
-}
-
-void WebPlatform::beep(double frequency, double ticks) {
-    if (frequency <= 0 || ticks <= 0) return;
-    page_beep(frequency, std::max(ticks / ticks_per_second, shortest_tone_seconds));
-}
+void WebPlatform::play_tone(double frequency, double seconds) { page_beep(frequency, seconds); }
 
 void WebPlatform::write_stdout(std::string_view text) {
     page_write_stdout(text.data(), static_cast<int>(text.size()));
@@ -145,28 +91,21 @@ void WebPlatform::output_closed(const std::string& path) {
 bool WebPlatform::take_key(const web::BrowserKey& event) {
     auto key = web::dos_key_of(event);
     if (key.empty()) return false;
-    queue_key(keys_, std::move(key));  // a key with no room is still the program's, dropped
+    push_key(std::move(key));
     return true;
 }
 
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {
-    keys_.clear();
+    clear_keys();
     page_ended(status, failure.c_str());
-    keys_.clear();
-    painter_.clear();
+    clear_keys();
+    forget_picture();
 }
 
 std::string WebPlatform::screen_text() const {
-    std::string text;
-    const Model* drawn = painter_.drawn();
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            const std::uint8_t character = drawn ? drawn->cells[static_cast<std::size_t>(row * row_bytes + column * cell_bytes)] : 0;
-            // An empty cell (byte 0) shows as a space.
-            append_utf8(text, character == 0 ? U' ' : cp437_to_unicode[character]);
-        }
-        if (row + 1 < screen_rows) text += '\n';
-    }
+    const Model* drawn = painter().drawn();
+    std::string text = screen_as_text(drawn ? drawn->cells : ScreenBuffer{});
+    text.pop_back();  // the page splits the rows at the newlines between them
     return text;
 }
 

@@ -6,29 +6,24 @@
 // browser until a key, a timer or the next blink change.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.hpp"
+#include "console/vga/vga_platform.hpp"
 #include "console/web/browser_keys.hpp"
-#include "console/web/cell_painter.hpp"
+#include "console/web/rgba_canvas.hpp"
 
 namespace prism {
 
-class WebPlatform : public Platform {
+class WebPlatform : public vga::VgaPlatform {
 public:
-    WebPlatform();
+    // `clock`: when empty, the steady clock.
+    explicit WebPlatform(vga::ClockSource clock = {});
     ~WebPlatform() override;
 
-    void present(const Model& model) override;
-    void scroll_hint(int top, int bottom, bool up) override;
-    std::string poll_key() override;
-    void wait_for_input() override;
-    Clock::time_point now() override;
-    void wait_until(Clock::time_point deadline) override;
-    void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
     void output_closed(const std::string& path) override;
 
@@ -47,13 +42,12 @@ public:
     static WebPlatform* current();
 
 private:
-    void show(const Model& model);
-    void refresh();
-    std::optional<Clock::time_point> next_change() const;
+    void take_events() override;
+    void sleep(std::optional<Clock::duration> longest) override;
+    void show_cells(const std::vector<vga::CellSpan>& spans) override;
+    void play_tone(double frequency, double seconds) override;
 
-    web::CellPainter painter_;
-    Clock::time_point epoch_;
-    std::deque<std::string> keys_;
+    web::RgbaCanvas canvas_;
 };
 
 }  // namespace prism

@@ -34,17 +34,15 @@ namespace {
 constexpr int default_scale = 2;
 constexpr int closed_status = 0;
 
-// The beep: a square wave as the PC speaker made it, never shorter than
-// one of its 11 ms clicks, and no more than a second queued up.
-constexpr double ticks_per_second = 18.2;
-constexpr double shortest_tone_seconds = 0.011;
+// The beep: a square wave as the PC speaker made it, no more than a second
+// queued up.
 constexpr int sample_rate = 44100;
 constexpr Sint16 tone_amplitude = 6000;
 constexpr Uint32 most_queued_bytes = sample_rate * sizeof(Sint16);
 constexpr Uint16 audio_buffer_samples = 512;  // about 12 ms: a click is heard when it is asked for
 
-// Below this the wait sleeps instead of asking SDL, whose timeouts are
-// whole milliseconds; delay ticks are far shorter.
+// Below this a wait sleeps instead of asking SDL, whose timeouts are whole
+// milliseconds; delay ticks are far shorter.
 constexpr auto shortest_event_wait = std::chrono::milliseconds(2);
 
 // The sound libraries under SDL (ALSA's above all) report a machine without
@@ -81,12 +79,6 @@ struct SdlDeleter {
     throw ConsoleFailure("Prism cannot open its window: " + what + " (" + SDL_GetError() + ")");
 }
 
-bool same_picture(const Model& a, const Model& b) {
-    return a.cells == b.cells && a.dac == b.dac && a.ice_colours == b.ice_colours && a.font == b.font &&
-           a.exact_colours == b.exact_colours && a.cursor_visible == b.cursor_visible &&
-           (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
-}
-
 bool invisible_driver_unasked() {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver != "offscreen" && driver != "dummy") return false;
@@ -110,15 +102,13 @@ int milliseconds_in(Clock::duration span) {
 
 struct WindowPlatform::State {
     WindowSetup setup;
+    const Painter& painter;
     std::unique_ptr<SDL_Window, SdlDeleter> window;
-    std::vector<Pixel> pixels = std::vector<Pixel>(static_cast<std::size_t>(canvas_pixels));
-    std::unique_ptr<SDL_Surface, SdlDeleter> canvas;  // over `pixels`
-    std::optional<Model> shown;  // the model the canvas holds, and its phase
-    BlinkPhase shown_phase;
+    std::unique_ptr<SDL_Surface, SdlDeleter> canvas;  // over the painter's pixels
     int frames = 0;
     bool fullscreen = false;
-    Clock::time_point epoch;
 
+    // What handle() takes in, for the platform's queue.
     std::deque<std::string> keys;
     // The last key press became a key of its own, so the text it may also
     // produce (Alt-X gives "x" on X11) is not a second key.
@@ -127,26 +117,12 @@ struct WindowPlatform::State {
     bool audio_tried = false;
     SDL_AudioDeviceID audio = 0;
 
-    explicit State(WindowSetup s) : setup(std::move(s)) {}
+    State(WindowSetup s, const Painter& p) : setup(std::move(s)), painter(p) {}
     ~State() {
         if (audio) SDL_CloseAudioDevice(audio);
         canvas.reset();
         window.reset();
         SDL_Quit();
-    }
-
-    Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
-
-    BlinkPhase phase_for(const Model& model) const {
-        const auto phase = blink_phase_at(now() - epoch);
-        return {!model_blinks(model) || phase.characters_shown, model.cursor_visible && phase.cursor_shown};
-    }
-
-    // When the picture changes by itself next: only a model that blinks or
-    // shows its cursor has such a moment.
-    std::optional<Clock::time_point> next_change() const {
-        if (!shown || (!shown->cursor_visible && !model_blinks(*shown))) return std::nullopt;
-        return epoch + next_phase_change(now() - epoch);
     }
 
     // Where the canvas goes in the window: the largest whole multiple that
@@ -160,10 +136,10 @@ struct WindowPlatform::State {
     }
 
     // The canvas's cells `cells` onto the window's surface; returns where they went.
-    SDL_Rect blit(SDL_Surface& surface, const CellRect& cells) {
+    SDL_Rect blit(SDL_Surface& surface, const CellSpan& cells) {
         const auto place = placement_in(surface);
-        SDL_Rect from{cells.left * glyph_width, cells.top * glyph_height, (cells.right - cells.left) * glyph_width,
-                      (cells.bottom - cells.top) * glyph_height};
+        SDL_Rect from{cells.first_column * glyph_width, cells.row * glyph_height,
+                      (cells.last_column - cells.first_column + 1) * glyph_width, glyph_height};
         SDL_Rect to{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale, from.h * place.scale};
         if (place.scale == 1)
             SDL_BlitSurface(canvas.get(), &from, &surface, &to);
@@ -176,33 +152,20 @@ struct WindowPlatform::State {
         SDL_Surface* surface = SDL_GetWindowSurface(window.get());
         if (!surface) return;
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        blit(*surface, {0, 0, screen_rows, screen_columns});
+        for (int row = 0; row < screen_rows; ++row) blit(*surface, {row, 0, screen_columns - 1});
         SDL_UpdateWindowSurface(window.get());
     }
 
-    void show(const Model& model) {
-        const auto phase = phase_for(model);
-        if (shown && phase == shown_phase && same_picture(model, *shown)) return;
-        // Only the cells that changed are drawn and uploaded: a blinking
-        // cursor is one cell twice a second.
-        std::optional<CellRect> changed = CellRect{0, 0, screen_rows, screen_columns};
-        if (shown)
-            changed = render_changes(*shown, shown_phase, model, phase, pixels);
-        else
-            render_model(model, phase, pixels);
-        shown = model;
-        shown_phase = phase;
-        if (!changed) return;
+    // Only the cells that changed are uploaded: a blinking cursor is one
+    // cell twice a second.
+    void show(const std::vector<CellSpan>& spans) {
         ++frames;
         SDL_Surface* surface = SDL_GetWindowSurface(window.get());
         if (!surface) return;
-        const SDL_Rect area = blit(*surface, *changed);
-        SDL_UpdateWindowSurfaceRects(window.get(), &area, 1);
-    }
-
-    // A blink phase that has turned since the last frame.
-    void refresh() {
-        if (shown) show(*shown);
+        std::vector<SDL_Rect> areas;
+        areas.reserve(spans.size());
+        for (const auto& span : spans) areas.push_back(blit(*surface, span));
+        SDL_UpdateWindowSurfaceRects(window.get(), areas.data(), static_cast<int>(areas.size()));
     }
 
     void set_fullscreen(bool on) {
@@ -214,10 +177,10 @@ struct WindowPlatform::State {
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_QUIT: throw WindowClosed{closed_status};
+        case SDL_QUIT: throw ProgramEnd(closed_status);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: throw WindowClosed{closed_status};
+            case SDL_WINDOWEVENT_CLOSE: throw ProgramEnd(closed_status);
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED: repaint(); break;
@@ -239,7 +202,7 @@ struct WindowPlatform::State {
             auto dos_key = dos_key_of_press(key, modifiers);
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
-            if (dos_key == key::interrupt) throw WindowClosed{bios::interrupted_status};
+            if (dos_key == key::interrupt) throw ProgramEnd(bios::interrupted_status);
             keys.push_back(std::move(dos_key));
             break;
         }
@@ -252,6 +215,7 @@ struct WindowPlatform::State {
     }
 
     std::filesystem::path save_screenshot() {
+        const Model* shown = painter.drawn();
         if (!shown) return {};
         const std::time_t seconds = std::time(nullptr);
         std::tm local{};
@@ -292,7 +256,8 @@ struct WindowPlatform::State {
     }
 };
 
-WindowPlatform::WindowPlatform(WindowSetup setup) : state_(std::make_unique<State>(std::move(setup))) {
+WindowPlatform::WindowPlatform(WindowSetup setup)
+    : VgaPlatform(setup.clock), state_(std::make_unique<State>(std::move(setup), painter())) {
     auto& s = *state_;
     // The window's own surface, pushed to the display by rectangles: SDL
     // would otherwise put it on a texture and redraw the whole window (on
@@ -320,68 +285,40 @@ WindowPlatform::WindowPlatform(WindowSetup setup) : state_(std::make_unique<Stat
     SDL_SetWindowMinimumSize(s.window.get(), canvas_width, canvas_height);
     // Whole multiples of the canvas only (see placement_in): a text-mode
     // pixel never smears over two screen pixels.
-    s.canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), canvas_width, canvas_height, 32,
+    // SDL only reads the pixels of a blit's source.
+    s.canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(painter().pixels().data()), canvas_width, canvas_height, 32,
                                                       canvas_width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888));
     if (!s.canvas) fail("no canvas surface");
     if (!SDL_GetWindowSurface(s.window.get())) fail("no window surface");
     SDL_StartTextInput();
-    s.epoch = s.now();
     s.repaint();  // black until the magazine's first frame
     if (s.setup.fullscreen) s.set_fullscreen(true);
 }
 
 WindowPlatform::~WindowPlatform() = default;
 
-void WindowPlatform::present(const Model& model) { state_->show(model); }
-
-// The whole canvas is drawn from the model each frame; a scroll is no cheaper.
-void WindowPlatform::scroll_hint(int, int, bool) {}
-
-std::string WindowPlatform::poll_key() {
+void WindowPlatform::take_events() {
     auto& s = *state_;
     s.pump();
-    s.refresh();
-    if (s.keys.empty()) return {};
-    auto key = std::move(s.keys.front());
-    s.keys.pop_front();
-    return key;
+    for (auto& key : s.keys) push_key(std::move(key));
+    s.keys.clear();
 }
 
-void WindowPlatform::wait_for_input() {
-    auto& s = *state_;
-    for (;;) {
-        s.pump();
-        if (!s.keys.empty()) return;
-        s.refresh();
-        // Asleep in SDL until an event comes, or the cursor or blink turns.
-        const auto wake = s.next_change();
-        SDL_WaitEventTimeout(nullptr, wake ? milliseconds_in(*wake - s.now()) + 1 : -1);
-    }
+void WindowPlatform::sleep(std::optional<Clock::duration> longest) {
+    // Asleep in SDL until an event comes or the time is up; SDL's timeouts
+    // are whole milliseconds, so the last of a wait is slept here.
+    if (!longest) SDL_WaitEventTimeout(nullptr, -1);
+    else if (*longest >= shortest_event_wait) SDL_WaitEventTimeout(nullptr, milliseconds_in(*longest) - 1);
+    else std::this_thread::sleep_for(*longest);
 }
 
-Clock::time_point WindowPlatform::now() { return state_->now(); }
+void WindowPlatform::show_cells(const std::vector<CellSpan>& spans) { state_->show(spans); }
 
-void WindowPlatform::wait_until(Clock::time_point deadline) {
+void WindowPlatform::play_tone(double frequency, double seconds) {
     auto& s = *state_;
-    for (;;) {
-        s.pump();
-        s.refresh();
-        const auto now = s.now();
-        if (now >= deadline) return;
-        auto wake = deadline;
-        if (const auto change = s.next_change()) wake = std::min(wake, *change);
-        const auto left = wake - now;
-        if (left >= shortest_event_wait) SDL_WaitEventTimeout(nullptr, milliseconds_in(left) - 1);
-        else std::this_thread::sleep_for(left);
-    }
-}
-
-void WindowPlatform::beep(double frequency, double ticks) {
-    auto& s = *state_;
-    if (!s.setup.sound || frequency <= 0 || ticks <= 0) return;
+    if (!s.setup.sound) return;
     if (!s.audio_tried) s.open_audio();
     if (!s.audio || SDL_GetQueuedAudioSize(s.audio) > most_queued_bytes) return;
-    const double seconds = std::max(ticks / ticks_per_second, shortest_tone_seconds);
     const auto count = static_cast<std::size_t>(seconds * sample_rate);
     const double half_wave = sample_rate / (2 * frequency);
     std::vector<Sint16> samples(count);

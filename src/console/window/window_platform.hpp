@@ -4,23 +4,17 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/platform.hpp"
 #include "console/vga/canvas.hpp"
+#include "console/vga/vga_platform.hpp"
 
 namespace prism {
-
-// Thrown from any call that reads events when the window's close button is
-// used (status 0) or Ctrl-C is pressed in it (status 130, as the terminal's
-// interrupt). It unwinds to main like the magazine's own end.
-struct WindowClosed {
-    int status = 0;
-};
 
 struct WindowSetup {
     std::string title = "Prism Magazine";
@@ -29,23 +23,18 @@ struct WindowSetup {
     bool sound = true;  // open an audio device for the beep (when there is one)
     // Where F12 saves its pictures; empty: the current folder.
     std::filesystem::path screenshot_folder;
-    // When empty, the steady clock. Blink phases are measured against it.
-    std::function<Clock::time_point()> clock;
+    vga::ClockSource clock;
 };
 
-class WindowPlatform : public Platform {
+// Any call that reads events ends the program (a ProgramEnd without credits)
+// when the window's close button is used (status 0) or Ctrl-C is pressed in
+// it (status 130, as the terminal's interrupt).
+class WindowPlatform : public vga::VgaPlatform {
 public:
     // Opens the window; throws ConsoleFailure with SDL's reason when it cannot.
     explicit WindowPlatform(WindowSetup setup = {});
     ~WindowPlatform() override;
 
-    void present(const Model& model) override;
-    void scroll_hint(int top, int bottom, bool up) override;
-    std::string poll_key() override;
-    void wait_for_input() override;
-    Clock::time_point now() override;
-    void wait_until(Clock::time_point deadline) override;
-    void beep(double frequency, double ticks) override;
     void write_stdout(std::string_view text) override;
 
     bool fullscreen() const;
@@ -67,6 +56,11 @@ public:
     static void show_failure(const std::string& title, const std::string& message);
 
 private:
+    void take_events() override;
+    void sleep(std::optional<Clock::duration> longest) override;
+    void show_cells(const std::vector<vga::CellSpan>& spans) override;
+    void play_tone(double frequency, double seconds) override;
+
     struct State;
     std::unique_ptr<State> state_;
 };

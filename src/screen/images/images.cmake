@@ -2,14 +2,37 @@
 # prism-crunch (built here, or the build machine's in a cross build).
 option(PRISM_REQUIRE_ART "Fail when a screen's art is missing or has faults (otherwise it is drawn empty, with a warning)" ON)
 
-set(PRISM_IMAGE_NAMES_HEADER ${PROJECT_SOURCE_DIR}/src/screen/images/images.hpp)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PRISM_IMAGE_NAMES_HEADER})
-file(STRINGS ${PRISM_IMAGE_NAMES_HEADER} image_declarations REGEX "^ScreenImage [A-Za-z0-9_]+\\(\\)")
+# The names come from images.txt, which the accessors' header is written
+# from too; cmake runs again when the list changes.
+set(image_list ${CMAKE_CURRENT_LIST_DIR}/images.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${image_list})
+file(STRINGS ${image_list} image_lines)
 set(PRISM_IMAGE_NAMES "")
-foreach(declaration IN LISTS image_declarations)
-  string(REGEX MATCH "^ScreenImage ([A-Za-z0-9_]+)" image_name "${declaration}")
-  list(APPEND PRISM_IMAGE_NAMES ${CMAKE_MATCH_1})
+set(image_declarations "")
+foreach(line IN LISTS image_lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^[A-Z][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "images.txt: '${line}' is not an image name (a capitalised C++ name)")
+  endif()
+  list(APPEND PRISM_IMAGE_NAMES ${line})
+  string(APPEND image_declarations "ScreenImage ${line}();\n")
 endforeach()
+set(PRISM_IMAGES_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated/image_names)
+file(CONFIGURE OUTPUT ${PRISM_IMAGES_INCLUDE_DIR}/screen/images/images.hpp @ONLY CONTENT [=[
+// Written by cmake from src/screen/images/images.txt: edit the list, not
+// this file. The magazine's built-in screens, one accessor each; the streams
+// are crunched at build time from the sources in art/.
+#pragma once
+
+#include "screen/image.hpp"
+
+namespace prism {
+
+@image_declarations@
+}  // namespace prism
+]=])
 
 # Every image depends on every screen source: a crop (the menu backdrops)
 # reads another file, and crunching is quick. The glob is checked on each

@@ -238,6 +238,15 @@ LIT = {14: YELLOW, 6: BROWN, 15: GREY, 11: CYAN, 7: DGREY, 12: RED, 13: MAGENTA,
        10: GREEN, 3: CYAN}
 
 
+def lit_by(ch, fg):
+    """The colour a cell throws on the water, or None when it is not lit."""
+    if ch in "▄▀■▌▐█" and fg in LIT and fg not in (7, 8):
+        return fg
+    if ch.isalpha() and fg in (LRED, LCYAN, LMAGENTA):
+        return fg
+    return None
+
+
 def reflect(cv):
     """The river: only what is lit comes back, as dashes under the thing
     that lit them, shifted by a swell that grows with distance from the quay
@@ -257,12 +266,15 @@ def reflect(cv):
             break
         shift = int(round((1 + 3 * depth) * math.sin(d * 0.9)))
         for x in range(W):
-            ch, fg, bg, bl = snap[sy][min(W - 1, max(0, x - shift))]
-            lit = None
-            if ch in "▄▀■▌▐█" and fg in LIT and fg not in (7, 8):
-                lit = fg
-            elif ch.isalpha() and fg in (LRED, LCYAN, LMAGENTA):
-                lit = fg
+            sx = min(W - 1, max(0, x - shift))
+            ch, fg, bg, bl = snap[sy][sx]
+            lit = lit_by(ch, fg)
+            # a light on moving water draws out into a streak: a window a
+            # row or two above or below the mirrored one still comes back
+            for dy in (1, -1, 2):
+                if lit is None and 0 <= sy + dy <= src:
+                    c2 = snap[sy + dy][sx]
+                    lit = lit_by(c2[0], c2[1])
             if lit is None:
                 # the towers' grey bodies come back faint, on the swell's crests
                 body = (bg in (7, 8) or (ch in "▄▀█▌▐" and fg in (7, 8)))

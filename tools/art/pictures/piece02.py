@@ -11,6 +11,7 @@ import random
 from lib.canvas import Canvas, signature, stars
 from lib.cells import (BLACK, BLUE, BROWN, CYAN, DGREY, GREEN, GREY, LCYAN, LGREEN, LRED, RED, W,
                        WHITE, YELLOW)
+from lib.paint import Picture
 from lib.masks import disc_mask, normals, poly_mask
 from lib.ramps import Ramp, clamp
 
@@ -99,9 +100,15 @@ class Body:
                             v -= 0.45
                     else:
                         mat = "scale"
-                        row = int((o + 1) * r / 1.6)
-                        if ((ss + row * 1.3) % 3.0) < 0.8:
-                            v -= 0.28
+                        # bright toward the belly, dark along the back
+                        t = (o * belly_side + 1) / 2
+                        v = 0.12 + 0.62 * t + 0.18 * math.sqrt(1 - o * o) + 0.12 * side
+                        # a net of diamond scales laid along the body: two
+                        # families of lines across it at a slant, so the
+                        # lattice bends with every turn of the coil
+                        k = o * r
+                        if (ss + k * 1.1) % 5.0 < 1.0 or (ss - k * 1.1) % 5.0 < 1.0:
+                            v -= 0.16
                     if abs(o) > 0.9:
                         v -= 0.3
                     self.put((px, py), mat, v)
@@ -124,18 +131,12 @@ class Body:
             self.put(p, mat, v)
 
     def draw(self, cv):
-        cells = {}
-        for (px, py), mv in self.px.items():
-            cells.setdefault((px, py >> 1), [None, None])[py & 1] = mv
-        for (x, y), (a, b) in cells.items():
-            if not cv.inside(x, y):
-                continue
-            if a and b and a[0] == b[0]:
-                cv.cell(x, y, RAMPS[a[0]].at((a[1] + b[1]) / 2, x, y))
-            else:
-                for half, mv in ((0, a), (1, b)):
-                    if mv:
-                        cv.setpx(x, 2 * y + half, RAMPS[mv[0]].colour(mv[1], x, y))
+        # undithered: a cell whose two pixels sit on one step of a ramp is
+        # that step's glyph, any other cell a half block of two colours
+        pic = Picture(cv.h)
+        for (px, py), (mat, v) in self.px.items():
+            pic.shade(px, py, RAMPS[mat], v)
+        pic.lay(cv, split=2)
         # a dark outline separates overlapping coils
         for (px, py) in self.px:
             for (qx, qy) in ((px + 1, py), (px, py + 1), (px - 1, py), (px, py - 1)):

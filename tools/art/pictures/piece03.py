@@ -331,20 +331,29 @@ def swimmer(pic, x, py, length, heading, turn, side):
     """One silver fish drawn for where it is in the school: length in
     pixels, heading +1 right / -1 left, turn 0 (seen side on) .. 1 (turning
     toward us, foreshortened, its belly flashing)."""
-    L = max(3, int(round(length * (1 - 0.55 * turn))))
+    L = max(6, int(round(length * (1 - 0.55 * turn))))
+    back = BLUE if turn < 0.6 else GREY
     for i in range(L):
         f = i / max(1, L - 1)                 # 0 at the tail .. 1 at the nose
         x_ = x + (i - L // 2) * heading
-        body = f > 0.18
-        if not body:                         # the forked tail
-            pic.put(x_, py - 1, BLUE if turn < 0.6 else GREY)
+        if i == 0:                           # the tail's forked tips
+            pic.put(x_, py - 2, back)
+            pic.put(x_, py + 2, GREY)
+            continue
+        if i == 1:
+            pic.put(x_, py - 1, back)
             pic.put(x_, py + 1, GREY)
             continue
-        pic.put(x_, py - 1, BLUE if f < 0.95 else None)
+        if i == 2:                           # the narrow root of the tail
+            pic.put(x_, py, side)
+            continue
+        # the body swells from the tail and comes to a point at the nose
+        if f < 0.88:
+            pic.put(x_, py - 1, back)
         pic.put(x_, py, WHITE if turn > 0.5 else side)
-        if 0.3 < f < 0.9:
+        if 0.3 < f < 0.8:
             pic.put(x_, py + 1, GREY if turn < 0.5 else WHITE)
-    pic.put(x + (L // 2 - 1) * heading, py, BLACK)     # the eye
+    pic.put(x + (L // 2 - 2) * heading, py, BLACK)     # the eye
 
 
 def school(pic, rnd):
@@ -368,7 +377,7 @@ def school(pic, rnd):
         heading = 1 if math.cos(t * math.pi * 1.15 * 0.9) > 0 else -1
         turn = clamp(1 - abs(math.cos(t * math.pi * 1.15 * 0.9)) * 2.2)
         length = 6 + 4 * t + rnd.uniform(-1, 1)
-        side = rnd.choice((WHITE, LCYAN, GREY)) if turn < 0.3 else WHITE
+        side = rnd.choice((WHITE, GREY, WHITE)) if turn < 0.3 else WHITE
         swimmer(pic, x, py, length, heading, turn, side)
 
 

@@ -239,18 +239,21 @@ def build():
     cv = Canvas(ROWS)
     cv.ctext(1, "c o b a l t   p r e s e n t s", DGREY)
     cv.text(40 - 14, 1, "c", GREY)
+    # the sheet is spread over its whole length: what is left over below
+    # the last line is shared out between the gaps, none left at the foot
+    g = 6
     end = main_logo(cv, rnd, 5)
     cv.ctext(end + 8, "the art and music collective", GREY)
-    y = outline_logo(cv, end + 13)
+    y = outline_logo(cv, end + 13 + g)
     for x in range(W):
-        cv.set(x, y + 3, "─", BLUE if x % 9 else CYAN, 0)
-    y = emblem(cv, rnd, y + 6)
+        cv.set(x, y + 3 + g // 2, "─", BLUE if x % 9 else CYAN, 0)
+    y = emblem(cv, rnd, y + 6 + g)
     for x in range(W):
-        cv.set(x, y + 2, "─", BROWN if x % 9 else YELLOW, 0)
-    y = small_logos(cv, rnd, y + 6)
+        cv.set(x, y + 2 + g // 2, "─", BROWN if x % 9 else YELLOW, 0)
+    y = small_logos(cv, rnd, y + 6 + g)
     # at the foot, the sermon: his K on graph paper, a square a pixel
-    graph(cv, 14, y + 6)
-    streaks(cv, rnd, y + 24, y + 25, [BLUE, BLUE, CYAN])
-    cv.ctext(y + 29, "logo by cobalt for kinetic, january 1995", DGREY)
-    cv.ctext(y + 31, "ask before you use it.  it's ours.", DGREY)
+    graph(cv, 14, y + 6 + g)
+    streaks(cv, rnd, y + 24 + g, y + 25 + g, [BLUE, BLUE, CYAN])
+    cv.ctext(y + 29 + g, "logo by cobalt for kinetic, january 1995", DGREY)
+    cv.ctext(y + 31 + g, "ask before you use it.  it's ours.", DGREY)
     return cv

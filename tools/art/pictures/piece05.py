@@ -66,23 +66,32 @@ def draw_dunes(pic):
     for k, rank in enumerate(RANKS):
         foot, peaks, ripple = rank
         near = k / (len(RANKS) - 1)
+        w = 1.0 + 2.5 * near
+        tops = [crest(rank, x + 0.5) for x in range(81)]
         for x in range(80):
-            top, slip = crest(rank, x + 0.5)
+            top, slip = tops[x]
             for py in range(max(0, int(math.ceil(top))), PH):
                 d = py - top
                 if d < slip * 0.9:
                     c = SHADE[0] if d < 1.0 + near else SHADE[1]
                 else:
-                    w = 1.0 + 2.5 * near
-                    dd = d
-                    band = 0 if d < w and slip == 0 else 1 if dd < w * 4.5 else 2 if dd < w * 17 else 3
+                    band = 0 if d < w and slip == 0 else 1 if d < w * 4.5 else 2 if d < w * 17 else 3
                     c = LIT[band]
-                    # ripples: thin lines under the crest, following it,
-                    # farther apart as the sand comes nearer
-                    if ripple and band == 2 and any(abs(dd - w * 4.5 - o * ripple) < 0.5
-                                                    for o in (1, 2.1, 3.4)):
-                        c = MAGENTA
                 pic.put(x, py, c)
+        if not ripple:
+            continue
+        # ripples: thin unbroken lines under the crest, each keeping its
+        # curve, farther apart as the sand comes nearer; where the crest
+        # falls steeply a line runs down the column to meet the next one
+        for o in (1, 2.1, 3.4):
+            off = w * 4.5 + o * ripple
+            for x in range(80):
+                a = tops[x][0] + off
+                b = tops[x + 1][0] + off
+                for py in range(int(round(min(a, b))), int(round(max(a, b))) + 1):
+                    d = py - tops[x][0]
+                    if tops[x][1] * 0.9 <= d < w * 17 and pic.get(x, py) == LIT[2]:
+                        pic.put(x, py, MAGENTA)
 
 
 def draw_sky(pic, cv):

@@ -130,7 +130,10 @@ def skull(pic, top):
     # normal taken from that smooth height, so the chrome's bands and its
     # horizon bend round the cranium, the cheeks and the jaw as they go
     domes = [(CX, top + 30, 31, 31, 30), (CX, top + 56, 27, 26, 24),
-             (CX, top + 92, 22, 13, 14)]
+             (CX, top + 92, 22, 13, 14),
+             # the cheekbones stand out under the sockets, so the bands
+             # bend round them instead of running flat across the face
+             (CX - 15, top + 64, 10, 7, 25), (CX + 15, top + 64, 10, 7, 25)]
 
     def height(x, y):
         h = 0.0
@@ -151,7 +154,8 @@ def skull(pic, top):
 
     # brow ridge: a lit lip over each socket
     for (ex, sgn) in ((27, -1), (53, 1)):
-        sock = disc_mask(ex, top + 50, 9, rx=10.5)
+        # two sockets with bone between them, never one visor
+        sock = disc_mask(ex, top + 51, 9, rx=8.5)
         sock -= {(x, y) for (x, y) in sock if y < top + 44}
         lip = outline(grow(sock, 1)) - sock
         for (px, py) in lip:
@@ -163,7 +167,7 @@ def skull(pic, top):
             pic.put(px, py, BLACK)
         # one dark blue wall inside the socket, on the far side from the light
         for (px, py) in sock:
-            if (px - ex) * sgn > 7 and py > top + 47:
+            if (px - ex) * sgn > 5 and py > top + 47:
                 pic.put(px, py, BLUE)
     # the nose: a black heart, rimmed
     nose = poly_mask([(40, top + 58), (45, top + 70), (42, top + 73), (40, top + 71),

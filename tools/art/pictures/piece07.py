@@ -3,7 +3,9 @@
 A stone tower seen from its flag to its roots: a tiled spire over the
 clouds at night, the long shaft of bricks with lit windows and ivy, dusk
 and mountains far behind, the rock it stands on, and the roots of the
-old tree it was built round, gripping down into the earth.
+old tree it was built round, gripping down through the earth laid in its
+layers: topsoil, humus, clay, a bed of gravel with its stones, and the dark
+under it.
 
 Nightjar's hand: a long piece meant to be travelled, something new on every
 screen of the way down -- a flag, clouds, a banner, a crow, a broken pane, a
@@ -20,6 +22,7 @@ from lib.canvas import Canvas, signature, stars
 from lib.cells import (BLACK, BLUE, BROWN, DGREY, GREEN, GREY, LCYAN, LGREEN, LRED, MAGENTA, RED,
                        W, WHITE, YELLOW, dark)
 from lib.masks import disc_mask, outline, poly_mask
+from lib.paint import Picture
 from lib.ramps import Ramp, clamp
 
 ROWS = 308
@@ -33,9 +36,9 @@ ROOF_BASE = 40
 BODY_END = 252
 GROUND = 256
 
+# dark to light by what the eye sees, each step brighter than the last
 STONE = Ramp([(" ", 0, 0), ("░", 8, 0), ("▒", 8, 0), ("▓", 8, 0), ("█", 8, 0),
-              ("░", 7, 0), ("▒", 7, 0), ("▓", 7, 0), ("█", 7, 0), ("░", 15, 7),
-              ("▒", 15, 7)])
+              ("▓", 7, 0), ("█", 7, 0), ("░", 15, 7), ("▒", 15, 7)])
 TILES = Ramp([(" ", 0, 0), ("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), (" ", 0, 4),
               ("░", 12, 4), ("▒", 12, 4), ("▓", 12, 4)])
 
@@ -119,11 +122,11 @@ def shaft(cv, rnd):
             elif t > 0.93:
                 v += 0.12                       # a newer one
             if (y - ROOF_BASE) % 2 == 0:
-                lo = STONE.colour(clamp(v - 0.3), x, y)
-                hi = STONE.colour(clamp(v), x, y)
+                lo = STONE.colour(clamp(v - 0.3), dither=False)
+                hi = STONE.colour(clamp(v), dither=False)
                 cv.pair(x, y, lo if lo < 8 else dark(lo), hi)
             else:
-                cv.cell(x, y, STONE.at(clamp(v - (0.25 if joint else 0)), x, y))
+                cv.cell(x, y, STONE.at(clamp(v - (0.25 if joint else 0)), dither=False))
         # dark silhouette edge
         cv.set(int(CX + r), y, "▌", BLACK, cv.bg[y][int(CX + r)])
     # two cracks, each its own crooked way down a few courses
@@ -139,7 +142,7 @@ def shaft(cv, rnd):
         for x in range(int(CX - r), int(CX + r) + 1):
             u = (x + 0.5 - CX) / r
             v = clamp(0.7 - 0.5 * u)
-            cv.cell(x, yb, STONE.at(v, x, yb))
+            cv.cell(x, yb, STONE.at(v, dither=False))
             cv.set(x, yb + 1, "▀", STONE.colour(clamp(v - 0.3)), 0)
             if x % 2 == 0:
                 cv.set(x, yb - 1, "▄", STONE.colour(v), cv.bg[yb - 1][x])
@@ -170,7 +173,7 @@ def crown(cv, rnd):
     for y in range(y0, ROOF_BASE + 1):
         for x in range(CX - r, CX + r + 1):
             u = (x + 0.5 - CX) / r
-            cv.cell(x, y, STONE.at(clamp(0.65 - 0.5 * u), x, y))
+            cv.cell(x, y, STONE.at(clamp(0.65 - 0.5 * u), dither=False))
     for x in range(CX - r, CX + r + 1, 3):
         cv.set(x, y0 - 1, "▄", GREY if x < CX + 4 else DGREY, cv.bg[y0 - 1][x])
         cv.set(x + 1, y0 - 1, "▄", GREY if x < CX + 4 else DGREY, cv.bg[y0 - 1][x + 1])
@@ -296,7 +299,7 @@ def door_and_rock(cv, rnd):
             if abs(x - fx - (y - 2 * GROUND) * 0.4) < 4:
                 v += dv
         return clamp(v)
-    cv.mask_shade(rock, rv, STONE)
+    cv.mask_shade(rock, rv, STONE, dither=False)
     for p in outline(rock):
         if p[1] > 2 * GROUND:
             cv.setpx(*p, BLACK)
@@ -310,17 +313,38 @@ def door_and_rock(cv, rnd):
     cv.set(CX + 5, y + 1, "☼", YELLOW, cv.bg[y + 1][CX + 5])
 
 
+# the earth in section, deepest first: black, deep red, gravel, clay,
+# humus, topsoil; each is one look, its edges half blocks
+SOIL = Ramp([(" ", 0, 0), ("░", 4, 0), ("░", 8, 0), ("▒", 4, 0), ("▒", 6, 0), ("▓", 6, 0)])
+SOIL.solid = [BLACK] * 5 + [BROWN]      # a stone's edge against the soil is black
+# where each layer below the topsoil starts: pixel row, swell, wavelength, phase
+STRATA = ((2 * GROUND + 22, 2.5, 0.11, 0.3), (2 * GROUND + 36, 3.5, 0.07, 2.0),
+          (2 * GROUND + 52, 2.0, 0.13, 4.1), (2 * GROUND + 66, 3.0, 0.09, 1.2),
+          (2 * GROUND + 80, 2.0, 0.05, 5.0))
+# stones lying in the gravel, each its own size: centre x, pixel row, rx, ry
+PEBBLES = ((7, 2 * GROUND + 58, 3.0, 2.0), (19, 2 * GROUND + 61, 2.0, 1.5),
+           (47, 2 * GROUND + 56, 4.0, 2.5), (63, 2 * GROUND + 60, 2.5, 1.5),
+           (74, 2 * GROUND + 57, 3.0, 2.0), (33, 2 * GROUND + 44, 2.0, 1.5),
+           (56, 2 * GROUND + 30, 1.5, 1.0))
+
+
 def roots(cv, rnd):
-    # the earth in section: dark soil with stones, layered
-    soil = Ramp([(" ", 0, 0), ("░", 6, 0), ("▒", 6, 0), ("░", 4, 0), ("▒", 4, 0)])
-    for y in range(GROUND + 6, ROWS - 3):
+    pic = Picture(ROWS)
+    for py in range(2 * (GROUND + 6), 2 * (ROWS - 3)):
         for x in range(W):
-            t = (y - GROUND) / (ROWS - GROUND)
-            v = 0.7 - t * 0.6 + 0.12 * math.sin(x * 0.2 + y * 0.7)
-            cv.cell(x, y, soil.at(clamp(v), x, y))
-    for i in range(40):
-        x, y = rnd.randrange(W), rnd.randrange(GROUND + 8, ROWS - 4)
-        cv.text(x, y, rnd.choice(("▄▄", "▄", "▀▄", "▄█▄")), DGREY, cv.bg[y][x])
+            layer = 5
+            for (y0, swell, wave, ph) in STRATA:
+                if py >= y0 + swell * math.sin(x * wave + ph) + (x - 40) * 0.05:
+                    layer -= 1
+            pic.shade(x, py, SOIL, layer / 5)
+    for (cx, cy, rx, ry) in PEBBLES:
+        for py in range(int(cy - ry) - 1, int(cy + ry) + 2):
+            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+                dx, dy = (x + 0.5 - cx) / rx, (py + 0.5 - cy) / ry
+                if dx * dx + dy * dy <= 1:
+                    # lit from the upper left, a dark underside
+                    lit = -0.6 * dx - 0.8 * dy
+                    pic.put(x, py, GREY if lit > 0.35 else DGREY if lit > -0.5 else BLACK)
     # roots: branching strokes from under the rock down into the soil
     def grow_root(x, py, ang, w, depth):
         while w > 0.4 and py < 2 * (ROWS - 4):
@@ -328,19 +352,20 @@ def roots(cv, rnd):
                 c = BROWN if k < 0 else (6 if w > 1.5 else 8)
                 if abs(k) == int(w) and w > 1.5:
                     c = BLACK
-                cv.setpx(int(x + k), int(py), c)
-            if w > 1.4:
-                cv.setpx(int(x - int(w) + 1), int(py), YELLOW if rnd.random() < 0.2 else BROWN)
+                pic.put(int(x + k), int(py), c)
+            if w > 2.4:
+                pic.put(int(x - int(w) + 1), int(py), YELLOW)    # lit along its upper side
             x += math.sin(ang) * 1.2
             py += math.cos(ang) * 1.2
             ang += rnd.uniform(-0.18, 0.18)
             ang = max(-1.2, min(1.2, ang))
             w -= 0.025
-            if depth < 3 and rnd.random() < 0.035:
+            if depth < 2 and rnd.random() < 0.025:
                 grow_root(x, py, ang + rnd.choice((-0.7, 0.7)), w * 0.6, depth + 1)
     for (x, ang, w) in ((22, -0.6, 3.5), (32, -0.2, 4.0), (44, 0.15, 4.0), (56, 0.55, 3.5),
                         (14, -0.9, 2.5), (66, 0.9, 2.5)):
         grow_root(x, 2 * (GROUND + 5), ang, w, 0)
+    pic.lay(cv, split=len(SOIL))
 
 
 def build():

@@ -5,7 +5,11 @@ the thing they shade -- round for a leaf mass, down the length of a trunk,
 across a path in the slant of the light.  Warm light against black shade:
 she shades green with black, not dark green.  Everything that grows is grown
 one at a time (every fern its own count of fronds, every root its own
-curve).  She signs by carving "amber" down a near trunk, and the title rides
+curve, every leaf mass grown from lobes of its own).  The canopy is an arch:
+dim masses far back, the near boughs hanging in from both sides, and the
+clearing's light standing tall in the gap between them behind a few black
+trunks; the sun slants in from the left and lays the shadows of unseen
+trees across the path.  She signs by carving "amber" down a near trunk, and the title rides
 on the signpost by the path, next to the prism plank.
 """
 
@@ -49,30 +53,43 @@ def depth(py):
 
 def path_edges(py):
     t = depth(py)
-    cx = 40 + 5 * math.sin(t * 3.4 + 0.6) * t
-    half = 2.5 + 30 * t ** 1.25
+    cx = 40 + 7 * math.sin(t * 3.6 + 0.4) * t
+    half = 2.5 + 23 * t ** 1.15
     return cx - half, cx + half
 
 
+# shadows of trees off to the left, thrown across the path by the sun that
+# slants in through the canopy: (x, pixel row) where each starts
+SHADOWS = ((13, 298), (-6, 336), (3, 380), (-8, 430), (-3, 480))
+
+
+def in_shadow(x, py):
+    for (sx, sy) in SHADOWS:
+        t = depth(sy)
+        line = sy + (0.16 + 0.2 * t) * (x + 0.5 - sx)
+        if x + 0.5 > sx and abs(py + 0.5 - line) < 1.5 + 5 * t:
+            return True
+    return False
+
+
+def clearing_light(x, py):
+    """What the clearing's light lays on the ground near it."""
+    return 0.6 * math.exp(-(py - HY) / 16.0) * clamp(1 - abs(x + 0.5 - CLEAR[0]) / 40)
+
+
 def clearing(pic):
+    """The light of the clearing: rings stepping down from white through
+    yellow and light green into the dark, drawn up tall through the gap in
+    the canopy the way light hangs in a wood."""
     cx, cy = CLEAR
-    for py in range(120, HY + 12):
+    for py in range(0, HY + 12):
         for x in range(80):
-            d = math.hypot((x + 0.5 - cx) / 1.3, py + 0.5 - cy)
+            dy = py + 0.5 - cy
+            if dy < -18:
+                dy = -18 + (dy + 18) / 1.9
+            d = math.hypot((x + 0.5 - cx) / 1.3, dy)
             v = clamp(1.02 - d / 95)
             pic.shade(x, py, GLOW, v * v * 1.1)
-
-
-def beams(pic):
-    # three shafts slanting down-right from gaps in the canopy; they light
-    # only what is dark behind them
-    for (x0, w, slant) in ((14, 5, 0.28), (30, 3, 0.22), (52, 4, 0.3)):
-        for py in range(70, HY + 40):
-            a = x0 + (py - 70) * slant
-            for x in range(int(a), int(a + w)):
-                p = pic.get(x, py)
-                if p is None or p == BLACK:
-                    pic.shade(x, py, GLOW, 0.18 if (py // 14) % 2 else 0.26)
 
 
 def trunk(pic, rnd, x, w, base, top, lean, far=False):
@@ -109,12 +126,16 @@ def trunk(pic, rnd, x, w, base, top, lean, far=False):
 
 
 def leaf_mass(pic, cx, cy, r, seed, near=1.0):
-    """A rounded mass of leaves, lit from above; near (0..1) dims the masses
-    at the back of the canopy so the near ones stand off them."""
+    """A rounded mass of leaves, lit from above and, on the side that faces
+    the clearing, by its glow; near (0..1) dims the masses at the back of
+    the canopy so the near ones stand off them."""
     rnd = random.Random(seed)
     bright = near * rnd.uniform(0.85, 1.05)
     k = rnd.choice((5, 6, 7))
     ph = rnd.random() * 6.28
+    gx, gy = CLEAR[0] - cx, CLEAR[1] - cy
+    gl = math.hypot(gx, gy) or 1.0
+    gx, gy = gx / gl, gy / gl
     for py in range(int(cy - r - 3), int(cy + r + 4)):
         for x in range(int(cx - r * 1.4 - 3), int(cx + r * 1.4 + 4)):
             dx, dy = (x + 0.5 - cx) / 1.4, py + 0.5 - cy
@@ -123,38 +144,66 @@ def leaf_mass(pic, cx, cy, r, seed, near=1.0):
             edge = r * (0.86 + 0.14 * math.sin(a * k + ph))
             if d > edge:
                 continue
-            # lit from above and a little left; the bottom of every mass is black
             nx, ny = dx / edge, dy / edge
-            v = clamp((0.56 - 0.55 * ny - 0.2 * nx - 0.25 * (d / edge) ** 3) * bright)
-            pic.shade(x, py, LEAF, v)
+            v = 0.56 - 0.55 * ny - 0.12 * nx - 0.25 * (d / edge) ** 3
+            # the rim toward the clearing catches its light
+            rim = max(0.0, nx * gx + ny * gy) * (d / edge) ** 4
+            pic.shade(x, py, LEAF, clamp(v * bright + 0.35 * rim * near))
+
+
+def bough(pic, rnd, lobes, near):
+    """One mass of foliage grown from a few lobes of its own, so its outline
+    is lumpy and no two masses have one shape."""
+    for (cx, cy, r) in lobes:
+        for _ in range(rnd.randrange(2, 4)):
+            a = rnd.uniform(0, 6.28)
+            leaf_mass(pic, cx + math.cos(a) * r * 0.6, cy + math.sin(a) * r * 0.35,
+                      r * rnd.uniform(0.45, 0.65), rnd.randrange(10 ** 6), near * 0.9)
+        leaf_mass(pic, cx, cy, r, rnd.randrange(10 ** 6), near)
 
 
 def canopy(pic):
+    """The roof of the wood as an arch: dim, small masses far back over the
+    middle, the near boughs big and bright hanging in from both sides, and
+    a gap over the path where the clearing's light comes through."""
     rnd = random.Random(8)
-    masses = []
-    for row in range(6):
-        for i in range(7):
-            cx = i * 13 + rnd.uniform(-4, 4) + (6 if row % 2 else 0)
-            cy = 10 + row * 19 + rnd.uniform(-5, 5)
-            r = rnd.uniform(9, 15)
-            if row >= 4 and 26 < cx < 54:
-                continue                     # the way through to the light
-            masses.append((cy, cx, r, rnd.randrange(10 ** 6)))
-    for (cy, cx, r, seed) in sorted(masses):
-        leaf_mass(pic, cx, cy, r, seed, near=0.55 + 0.45 * clamp(cy / 110))
+    far = [(30, 12, 11), (47, 6, 12), (62, 20, 9), (18, 30, 9), (39, 28, 8), (55, 40, 8),
+           (27, 50, 7), (48, 58, 6)]
+    for (cx, cy, r) in far:
+        leaf_mass(pic, cx, cy, r, rnd.randrange(10 ** 6), near=0.5)
+    left = [[(2, 10, 16), (16, 22, 12)], [(6, 50, 15), (20, 62, 10)],
+            [(0, 88, 13), (12, 100, 10), (24, 110, 7)]]
+    right = [[(80, 6, 17), (66, 18, 12)], [(74, 44, 15), (61, 56, 9)],
+             [(82, 84, 14), (70, 96, 11), (57, 108, 7)]]
+    for i in range(3):
+        near = 0.7 + 0.15 * i
+        bough(pic, rnd, left[i], near)
+        bough(pic, rnd, right[i], near)
+    # a low bough each side, half way down to the light
+    bough(pic, rnd, [(15, 146, 7), (24, 152, 5)], 0.75)
+    bough(pic, rnd, [(66, 160, 7), (57, 164, 4)], 0.75)
 
 
 def dapples():
-    """Patches of sun on the path, bigger as they come nearer."""
+    """Patches of sun on the path, bigger as they come nearer, scattered
+    where the light gets through, never between the shadows' rows."""
     rnd = random.Random(88)
     out = []
-    py = HY + 14
-    while py < PH - 4:
+    tries = 0
+    while len(out) < 26 and tries < 4000:
+        tries += 1
+        py = rnd.uniform(HY + 14, PH - 4)
         t = depth(py)
+        if rnd.random() > 0.25 + t:
+            continue                       # fewer, smaller ones far off
         a, b = path_edges(py)
-        for _ in range(1 + int(2 * t)):
-            out.append((rnd.uniform(a + 1, b - 1), py + rnd.uniform(-3, 3), 1.5 + 7 * t * rnd.uniform(0.6, 1.2)))
-        py += 8 + 26 * t * rnd.uniform(0.7, 1.3)
+        x = rnd.uniform(a + 1, b - 1)
+        if in_shadow(int(x), int(py)):
+            continue
+        r = 1.5 + 6 * t * rnd.uniform(0.5, 1.3)
+        if any(math.hypot((x - ox) / 2.4, py - oy) < (r + orr) * 0.7 for (ox, oy, orr) in out):
+            continue
+        out.append((x, py, r))
     return out
 
 
@@ -166,6 +215,8 @@ def ground(pic):
         t = depth(py)
         a, b = path_edges(py)
         for x in range(80):
+            shade = 0.22 if in_shadow(x, py) else 0.0
+            glow = clearing_light(x, py)
             if a <= x + 0.5 <= b:
                 # sun lies on the path in dapples, flattened by the distance
                 sun = 0.0
@@ -173,7 +224,7 @@ def ground(pic):
                     q = ((x + 0.5 - sx) / (sr * 1.9)) ** 2 + ((py + 0.5 - sy) / (sr * 0.55)) ** 2
                     if q < 1:
                         sun = max(sun, 0.34 if q < 0.45 else 0.2)
-                v = 0.42 + 0.15 * t + sun
+                v = 0.4 + 0.12 * t + sun + glow - shade
                 u = min(x + 0.5 - a, b - x - 0.5) / max(1.0, (b - a) / 2)
                 if u < 0.12:
                     v -= 0.25                        # the path's worn edge
@@ -182,7 +233,7 @@ def ground(pic):
                 # moss, darker away from the path and toward the back
                 dd = min(abs(x + 0.5 - a), abs(x + 0.5 - b))
                 hump = math.sin(x * 0.19 + py * 0.045 * (2 - t)) * math.sin(py * 0.07 - x * 0.05)
-                v = 0.42 - dd * 0.01 + 0.22 * t + 0.22 * hump
+                v = 0.42 - dd * 0.01 + 0.22 * t + 0.22 * hump + glow - shade
                 if dd < 2.5:
                     v -= 0.3                          # the verge drops into shade
                 pic.shade(x, py, MOSS, v)
@@ -256,9 +307,19 @@ def build():
     # far trunks first, thin and grey, standing at the clearing's edge
     for (x, w, base) in ((9, 3, 236), (17, 2, 234), (63, 3, 235), (71, 2, 236)):
         trunk(pic, rnd, x, w, base, 40, 0, far=True)
+    # and the trees across the clearing, black against its light
+    for (x, w, base, top) in ((27, 2, 233, 64), (31, 1, 232, 96), (54, 2, 233, 80)):
+        for py in range(top, base):
+            for px in range(x, x + w):
+                pic.put(px, py, BLACK)
     ground(pic)
     brook(pic)
-    beams(pic)
+    # the undergrowth at the clearing's edge, dark against its light, each
+    # bush rimmed on the side that faces it
+    rb = random.Random(808)
+    for (x, py, r) in ((8, 216, 8), (21, 224, 9), (31, 231, 4), (49, 231, 4), (60, 226, 10),
+                       (73, 218, 8)):
+        bough(pic, rb, [(x, py, r)], 0.45)
     # middle and near trunks, wider as they come nearer, never on the path
     for (x, w, base, lean) in ((23, 4, 258, -0.2), (58, 5, 264, 0.2), (13, 6, 298, 0.3),
                                (68, 6, 292, -0.3), (3, 8, 380, 0.4), (77, 7, 362, -0.2),

@@ -94,28 +94,33 @@ def build():
     def zof(py):
         return 150.0 / (py - vy + 0.8)
 
-    def uof(px, py):
-        return (px - CX) / (py - vy + 0.8) * 5.0
     for py in range(2 * HOR + 1, 2 * (ROWS - 3)):
         z0, z1 = zof(py), zof(py + 1)
         on_h = math.floor(z0 / 3.0) != math.floor(z1 / 3.0)
         near = clamp(1 - z0 / 40.0)
+        # the fan of lines starts where they stand four pixels apart;
+        # nearer the horizon they would only crowd into loose pixels.  Each
+        # line is a run from where it crosses this pixel row to where it
+        # crosses the next, so a shallow one is a clean stair, not dots
+        fan = (py - vy + 0.8) / 5.0 >= 3.6
+        row = [BLACK] * W
+        if fan:
+            for k in range(-12, 13):          # no steeper than a stair of two
+                xa = CX + k * (py - vy + 0.8) / 5.0
+                xb = CX + k * (py + 1 - vy + 0.8) / 5.0
+                for px in range(int(math.floor(min(xa, xb))), int(math.floor(max(xa, xb))) + 1):
+                    if 0 <= px < W:
+                        row[px] = LMAGENTA if near > 0.55 else MAGENTA
         for px in range(W):
-            u0, u1 = uof(px, py), uof(px + 1, py)
-            on_v = math.floor(u0) != math.floor(u1)
             if on_h:
-                c = LMAGENTA if near > 0.3 else MAGENTA
-            elif on_v:
-                c = LMAGENTA if near > 0.55 else MAGENTA
-            else:
-                c = BLACK
-            cv.setpx(px, py, c)
-    # a glow over the far grid, where the lines run together
-    glow = [("█", LMAGENTA, 0), ("▓", LMAGENTA, MAGENTA), ("▒", LMAGENTA, MAGENTA),
-            ("░", LMAGENTA, MAGENTA)]
-    for i, look in enumerate(glow):
+                row[px] = LMAGENTA if near > 0.3 else MAGENTA
+            cv.setpx(px, py, row[px])
+    # the glow over the far grid in lines of half-block pixels that open up
+    # going down, the way his skies close up going down
+    for (i, c) in enumerate((LMAGENTA, LMAGENTA, MAGENTA, LMAGENTA, BLACK, MAGENTA, LMAGENTA,
+                             BLACK, BLACK, MAGENTA)):
         for x in range(W):
-            cv.cell(x, HOR + 1 + i, look)
+            cv.setpx(x, 2 * HOR + 1 + i, c)
     # horizon line
     for x in range(W):
         cv.setpx(x, 2 * HOR, LMAGENTA if abs(x - CX) < 30 else MAGENTA)

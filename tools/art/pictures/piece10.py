@@ -4,10 +4,12 @@ Vex's hand: his own capitals -- a round S with its ends turned in, a square E
 with a short middle arm, stems four pixels thick -- burning: white-hot at
 the crown, cooling through yellow and light red to a dark red foot, with a
 two-pixel extrusion falling right and down.  Flames rise off the letters'
-tops as tongues of their own, yellow at the root and red at the tip.  Below,
-the lit cord runs from the logo to a bundle of three sticks, ash behind the
-spark and live cord ahead of it.  His tag is "vex!fuse", bottom right, the
-bang in yellow.
+tops as tongues of their own, all bent by one wind, each its own height and
+recipe, hottest at the root; the tall ones fork at the tip.  Below, the lit
+cord runs from the foot of the E down the right, loops round on the left and
+comes back to a bundle of three sticks standing at the right, ash behind the
+spark and live cord ahead of it; a small ember FUSE signs for the pack at the
+left.  His tag is "vex!fuse", bottom right, the bang in yellow.
 """
 
 import math
@@ -99,27 +101,41 @@ def burning(pic, mask, y0, y1, depth=2):
         pic.put(x, y, heat(t))
 
 
+# each tongue burns by one of three recipes, root to tip
+RECIPES = {
+    "hot": ((0.22, WHITE), (0.5, YELLOW), (0.8, LRED), (1.01, RED)),
+    "warm": ((0.3, YELLOW), (0.62, LRED), (1.01, RED)),
+    "low": ((0.45, LRED), (1.01, RED)),
+}
+WIND = 0.55                   # the wind leans every tongue to the right
+
+
 def flames(pic, mask, tongues):
-    """Tongues of flame standing on the letters' tops."""
+    """Tongues of flame standing on the letters' tops, bent by one wind;
+    each burns by its own recipe and the tall ones fork at the tip."""
     tops = {}
     for (x, y) in mask:
         if (x, y - 1) not in mask:
             tops.setdefault(x, []).append(y)
-    for (x0, h, w, lean) in tongues:
+    for (x0, h, w, lean, recipe) in tongues:
         base = min(tops.get(x0, [999]))
         if base == 999:
             continue
+        bands = RECIPES[recipe]
+        fork = h >= 18
         for j in range(h):
             f = j / h                          # 0 at the root .. 1 at the tip
             half = w * (1 - f) ** 0.7 * (0.6 + 0.4 * math.sin(min(1.0, f * 3) * math.pi / 2))
-            cx = x0 + lean * f * f * h * 0.3
+            cx = x0 + (WIND + lean) * f * f * h * 0.45
             py = base - 1 - j
             for x in range(int(cx - half), int(cx + half) + 1):
                 if (x, py) in mask:
                     continue
-                c = YELLOW if f < 0.3 else LRED if f < 0.62 else RED
-                if abs(x + 0.5 - cx) > half * 0.7 and c == YELLOW:
-                    c = LRED
+                if fork and f > 0.72 and half > 1.5 and abs(x + 0.5 - cx) < 0.8:
+                    continue                   # the split in a tall tongue's tip
+                c = next(col for edge, col in bands if f < edge)
+                if abs(x + 0.5 - cx) > half * 0.7 and c in (WHITE, YELLOW):
+                    c = LRED if c == YELLOW else YELLOW
                 pic.put(x, py, c)
 
 
@@ -142,32 +158,48 @@ def cord(pic, pts, burnt_until):
     return seg[int(burnt_until * len(seg))]
 
 
-def sticks(pic, x0, y0, y1):
-    """Three sticks of dynamite, shaded round, bound twice with tape."""
-    look = [RED, LRED, LRED, RED, RED, BROWN]
+def sticks(pic, x0, y0, y1, width=8, gap=1):
+    """Three sticks of dynamite, shaded round (lit from the spark's side,
+    the left), capped, bound twice with tape; a shadow pools under them."""
+    look = [BROWN, RED, LRED, LRED, LRED, RED, RED, BROWN][:width]
+    span = 3 * width + 2 * gap
     for s in range(3):
-        sx = x0 + s * 7
-        top = y0 + (2 if s != 1 else 0)
+        sx = x0 + s * (width + gap)
+        top = y0 + (3 if s != 1 else 0)
         for i, c in enumerate(look):
             for py in range(top, y1):
                 cc = c
-                if py < top + 2:
-                    cc = BROWN if i in (0, 5) else DGREY    # the cap
+                if py < top + 3:
+                    cc = BROWN if i in (0, width - 1) else DGREY if py > top else GREY
                 pic.put(sx + i, py, cc)
-        pic.put(sx + 6, top + 2, None)
-    for band in (y0 + 9, y1 - 9):
-        for x in range(x0 - 1, x0 + 21):
-            for py in (band, band + 1, band + 2):
-                pic.put(x, py, GREY if py < band + 2 else DGREY)
+        # a glint down the lit side of each stick
+        for py in range(top + 6, y1 - 4):
+            pic.put(sx + 2, py, YELLOW)
+    for band in (y0 + 14, y1 - 14):
+        for x in range(x0 - 1, x0 + span + 1):
+            for py in (band, band + 1, band + 2, band + 3):
+                pic.put(x, py, GREY if py < band + 3 else DGREY)
+    for x in range(x0 - 6, x0 + span + 7):
+        d = abs(x + 0.5 - (x0 + span / 2)) / (span / 2 + 6)
+        pic.put(x, y1, DGREY if d < 0.8 else None)
+        if d < 0.55:
+            pic.put(x, y1 + 1, DGREY)
 
 
 def spark(cv, x, y):
+    """The burning point: a white-hot cell in a star of yellow and red rays,
+    with embers thrown off down the wind."""
     cv.set(x, y, "█", WHITE, BLACK)
     for (dx, dy, ch, c) in ((-1, 0, "▐", YELLOW), (1, 0, "▌", YELLOW), (0, -1, "▄", YELLOW),
-                            (0, 1, "▀", YELLOW), (-2, 0, "─", LRED), (2, 0, "─", LRED),
-                            (0, -2, "│", LRED), (0, 2, "│", LRED), (-2, -1, "\\", YELLOW),
+                            (0, 1, "▀", YELLOW), (-2, 0, "─", YELLOW), (2, 0, "─", YELLOW),
+                            (-3, 0, "─", LRED), (3, 0, "─", LRED), (-4, 0, "-", RED),
+                            (4, 0, "-", RED), (0, -2, "│", YELLOW), (0, 2, "│", YELLOW),
+                            (0, -3, "│", LRED), (0, 3, "│", LRED), (-2, -1, "\\", YELLOW),
                             (2, -1, "/", YELLOW), (-2, 1, "/", YELLOW), (2, 1, "\\", YELLOW),
-                            (-3, -2, "·", LRED), (3, 2, "·", LRED), (4, -1, "∙", YELLOW)):
+                            (-4, -2, "\\", LRED), (4, -2, "/", LRED), (-4, 2, "/", LRED),
+                            (4, 2, "\\", LRED), (-6, -3, "·", RED), (6, 3, "·", RED),
+                            (5, -4, "∙", YELLOW), (-6, 3, "·", LRED), (3, 5, "∙", LRED),
+                            (6, 6, "·", RED), (-3, 6, "·", RED), (1, 8, "·", RED)):
         cv.set(x + dx, y + dy, ch, c, BLACK)
 
 
@@ -175,26 +207,47 @@ def build():
     cv = Canvas(ROWS)
     pic = Picture(ROWS)
     # the big word: 16 pixel rows drawn 1.9 times as tall
-    top, sy = 34, 1.9
+    top, sy = 30, 1.9
     big = word(2, top, sy)
     bottom = top + int(round(16 * sy))
-    # tongues stand only on tops of strokes, never in a counter
-    tongues = [(3, 17, 3, -1), (8, 11, 2, 1), (13, 22, 3, 1), (17, 9, 2, -1),
-               (23, 20, 3, -1), (36, 15, 2, 1), (46, 13, 2, -1), (51, 26, 3, 1),
-               (56, 10, 2, 1), (63, 14, 2, -1), (68, 24, 3, 1), (73, 12, 2, -1),
-               (77, 19, 2, 1)]
+    # tongues stand only on tops of strokes, never in a counter; each its
+    # own height, width and recipe, all in one wind
+    tongues = [(3, 17, 3, -0.3, "warm"), (8, 11, 2, 0.2, "low"), (13, 24, 3, 0.1, "hot"),
+               (17, 8, 2, 0.4, "low"), (23, 19, 3, -0.2, "warm"), (36, 14, 2, 0.3, "hot"),
+               (46, 12, 2, -0.1, "low"), (51, 27, 4, 0.2, "hot"), (56, 9, 2, 0.5, "warm"),
+               (63, 15, 2, -0.3, "warm"), (68, 23, 3, 0.1, "hot"), (73, 10, 2, 0.3, "low"),
+               (77, 18, 2, 0.0, "warm")]
     flames(pic, big, tongues)
+    # a black keyline down the letters' sides keeps flame and letter apart
+    for (x, y) in big:
+        for dx in (-1, 1):
+            if (x + dx, y) not in big and pic.get(x + dx, y) is not None:
+                pic.put(x + dx, y, BLACK)
     burning(pic, big, top, bottom)
-    # the cord: out of the foot of the E, down and across to the sticks
-    path = [(70, bottom + 3), (73, bottom + 10), (70, bottom + 20), (56, bottom + 27),
-            (40, bottom + 30), (28, bottom + 36), (24, bottom + 46), (30, bottom + 56),
-            (40, bottom + 62), (42, bottom + 70)]
-    sp = cord(pic, path, 0.52)
-    sticks(pic, 32, bottom + 70, bottom + 118)
-    # the small ember word underneath, one pixel row a letter row
-    small = word(18, bottom + 140, 1.0, gap=3, sx=0.62)
+    # a cell holds one bright colour: where a flame's foot shares a cell
+    # with a letter's crown, the letter's colour takes the whole cell
+    for py in range(0, bottom, 2):
+        for x in range(80):
+            a, b = pic.get(x, py), pic.get(x, py + 1)
+            if a is not None and b is not None and a >= 8 and b >= 8 and a != b:
+                if (x, py + 1) in big:
+                    pic.put(x, py, b)
+                else:
+                    pic.put(x, py + 1, a)
+    # the cord: out of the foot of the E, down the right, back across and
+    # round in a loop on the left, then over to the sticks on the right
+    path = [(71, bottom + 4), (75, bottom + 12), (73, bottom + 22), (64, bottom + 30),
+            (48, bottom + 34), (30, bottom + 40), (16, bottom + 52), (11, bottom + 70),
+            (16, bottom + 88), (26, bottom + 100), (38, bottom + 102), (46, bottom + 96),
+            (50, bottom + 89)]
+    sp = cord(pic, path, 0.2)
+    sx0, sy0, sy1 = 47, bottom + 86, bottom + 176
+    sticks(pic, sx0, sy0, sy1)
+    # the small ember word, bottom left, one pixel row a letter row
+    ey = bottom + 122
+    small = word(3, ey, 1.25, gap=2, sx=0.56)
     for (x, y) in small:
-        pic.put(x, y, RED if (y - bottom - 140) < 10 else BROWN)
+        pic.put(x, y, RED if (y - ey) < 12 else BROWN)
     for (x, y) in small:
         if (x, y - 1) not in small:
             pic.put(x, y, LRED)
@@ -202,11 +255,10 @@ def build():
     spark(cv, int(sp[0]), int(sp[1]) // 2)
     # sticks' label and the captions
     for i, c in enumerate("FUSE"):
-        cv.set(41, (bottom + 90) // 2 + i, c, YELLOW, RED)
+        cv.set(sx0 + 12, (sy0 + 30) // 2 + i, c, YELLOW, RED)
     for i, c in enumerate("#7"):
-        cv.set(48, (bottom + 94) // 2 + i, c, YELLOW, RED)
-    y = (bottom + 158) // 2 + 1
-    cv.text(18, y, "pack seven ∙ january '95", BROWN)
+        cv.set(sx0 + 21, (sy0 + 36) // 2 + i, c, YELLOW, RED)
+    cv.text(4, (ey + 20) // 2 + 2, "pack seven ∙ january '95", BROWN)
     # the group's line, under the F and the U, clear of the cord
     ty = bottom // 2 + 3
     cv.text(3, ty, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄", RED)
