@@ -122,18 +122,21 @@ std::string read_for(int fd, std::chrono::milliseconds time) {
     return out;
 }
 
+// The backend on `fd` through `telnet`, as a terminal of today (UTF-8, 16 colours).
+TerminalSetup telnet_setup_on(int fd, std::shared_ptr<remote::TelnetLine> telnet) {
+    auto setup = remote::caller_setup(fd, fd, std::nullopt);
+    remote::use_telnet_line(setup, std::move(telnet));
+    setup.colour_mode = terminal::ColourMode::ansi16;
+    setup.utf8 = true;
+    return setup;
+}
+
 // The backend on a telnet line: the caller's negotiation is answered, its
 // window size taken, Enter in any of its forms read as one Enter.
 TEST(TelnetLine, InputGoesThroughTheCodecAndTheRepliesGoBack) {
     Line line;
-    auto setup = remote::caller_setup(line.ours, line.ours, std::nullopt);
     auto telnet = std::make_shared<remote::TelnetLine>();
-    setup.line_codec = telnet;
-    setup.colour_mode = terminal::ColourMode::ansi16;
-    setup.utf8 = true;
-    setup.size = [telnet] {
-        return telnet->codec.columns() ? terminal::TerminalSize{telnet->codec.columns(), telnet->codec.rows()} : terminal::TerminalSize{};
-    };
+    auto setup = telnet_setup_on(line.ours, telnet);
     TerminalPlatform platform(setup);
     using namespace remote::telnet;
     // The caller offers to echo (refused), gives its window, and types x,
@@ -157,15 +160,9 @@ TEST(TelnetLine, InputGoesThroughTheCodecAndTheRepliesGoBack) {
 // in it, a window too small asked to grow, the screen back when it has.
 TEST(TelnetLine, TheScreenFollowsTheCallersWindow) {
     Line line;
-    auto setup = remote::caller_setup(line.ours, line.ours, std::nullopt);
     auto telnet = std::make_shared<remote::TelnetLine>();
-    setup.line_codec = telnet;
-    setup.colour_mode = terminal::ColourMode::ansi16;
-    setup.utf8 = true;
+    auto setup = telnet_setup_on(line.ours, telnet);
     setup.frame_answers = false;
-    setup.size = [telnet] {
-        return telnet->codec.columns() ? terminal::TerminalSize{telnet->codec.columns(), telnet->codec.rows()} : terminal::TerminalSize{};
-    };
     TerminalPlatform platform(setup);
     using namespace remote::telnet;
     const auto window = [](int columns, int rows) {

@@ -119,12 +119,16 @@ TerminalSetup telnet_setup(int fd, TerminalSetup setup, std::chrono::millisecond
         setup.utf8 = true;
         setup.terminal_name = caller.terminfo_name;
     }
+    use_telnet_line(setup, line);
+    return setup;
+}
+
+void use_telnet_line(TerminalSetup& setup, std::shared_ptr<TelnetLine> line) {
     setup.size = [line] {
         const auto& c = line->codec;
         return c.columns() > 0 && c.rows() > 0 ? terminal::TerminalSize{c.columns(), c.rows()} : terminal::TerminalSize{};
     };
-    setup.line_codec = line;
-    return setup;
+    setup.line_codec = std::move(line);
 }
 
 }  // namespace prism::remote

@@ -53,6 +53,10 @@ TerminalSetup caller_setup(int input_fd, int output_fd, std::optional<std::chron
 TerminalSetup door_setup(const DropFile& drop, TerminalSetup setup, Clock::time_point started,
                          std::chrono::seconds goodbye_margin);
 
+// The telnet line between the backend and the caller: `line` as the codec,
+// the size its NAWS says (80x25 until it says one).
+void use_telnet_line(TerminalSetup& setup, std::shared_ptr<TelnetLine> line);
+
 // Greets the caller on `fd` and reads their answers for at most `wait`,
 // until the window size and the terminal type have come (or been refused);
 // then the setup for the terminal they named, its size from NAWS (80x25
