@@ -25,55 +25,100 @@ MOON = (42.0, 28.0, 12.0)     # centre and radius, in pixels
 STREET = 46                   # pixel row of the street
 
 # far roofs, dark grey: (left, right, roof row, kind); windows in rows
-FAR = [(22, 29, 30, "flat"), (29, 34, 34, "gable"), (34, 41, 28, "flat"),
+FAR = [(22, 29, 30, "step"), (29, 34, 34, "gable"), (34, 41, 28, "mansard"),
        (41, 46, 36, "gable"), (46, 53, 32, "dome"), (53, 58, 35, "flat"),
-       (58, 66, 27, "flat"), (66, 71, 33, "gable"), (71, 79, 29, "flat"),
+       (58, 66, 27, "flat"), (66, 71, 33, "spire"), (71, 79, 29, "step"),
        (0, 3, 32, "flat"), (20, 22, 33, "flat")]
 # near roofs, black, lower: (left, right, roof row, kind)
-NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "flat"), (36, 44, 37, "flat"),
-        (44, 50, 41, "gable"), (50, 60, 39, "flat"), (60, 67, 42, "gable"),
+NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
+        (44, 50, 41, "gable"), (50, 60, 39, "step"), (60, 67, 42, "gable"),
         (67, 79, 38, "flat")]
 # the few windows still lit, (x, pixel row): the city sleeps
-LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43)]
+LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43), (38, 42), (69, 43), (29, 45)]
+
+
+def roof_line(x0, x1, top, kind):
+    """The roof's top pixel row over each column of a building: flat with a
+    cornice, a gable, a stepped gable (the old merchants' houses), a
+    mansard with its steep sides, a dome, or a church's spire."""
+    mid = (x0 + x1) / 2.0
+    half = (x1 - x0) / 2.0
+    roofs = {}
+    for px in range(x0, x1):
+        u = abs(px + 0.5 - mid)
+        if kind == "gable":
+            roof = top - int(half - u + 0.5)
+        elif kind == "step":
+            roof = top - 2 * int((half - u) / 1.5 + 0.3)
+        elif kind == "mansard":
+            roof = top - (3 if u < half - 1 else 1)
+        elif kind == "dome":
+            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - (u / half) ** 2))))
+        elif kind == "spire":
+            roof = top - (1 if u > 1.5 else 0)
+        else:
+            roof = top
+        roofs[px] = roof
+    return roofs
 
 
 def house(pic, x0, x1, top, kind, colour, rim=None):
     """One building from its roof row down to the street; rim lights its
     roof line and the wall that faces the moon."""
     mid = (x0 + x1 - 1) / 2.0
-    roofs = {}
-    for px in range(x0, x1):
-        roof = top
-        if kind == "gable":
-            roof = top - int((x1 - x0) / 2.0 - abs(px + 0.5 - (x0 + x1) / 2.0) + 0.5)
-        elif kind == "dome":
-            u = (px + 0.5 - (x0 + x1) / 2.0) / ((x1 - x0) / 2.0)
-            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - u * u))))
-        roofs[px] = roof
+    roofs = roof_line(x0, x1, top, kind)
+    for px, roof in roofs.items():
         for py in range(roof, STREET):
             pic.put(px, py, colour)
-    if rim is not None:
+    if rim is None:
+        # backlit: the roofs nearest the moon take a thin line of its light
         for px, roof in roofs.items():
+            if math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 9:
+                pic.put(px, roof, GREY)
+    if kind == "flat":
+        # a cornice standing a pixel proud of the walls
+        for px in range(x0 - 1, x1 + 1):
+            pic.put(px, top, colour if rim is None else rim)
+    if kind == "spire":
+        # the steeple: a needle rising out of a square belfry
+        c = int(mid)
+        for py in range(top - 9, top):
+            reach = (py - (top - 9)) // 4
+            for px in range(c - reach, c + reach + 1):
+                pic.put(px, py, colour)
+        pic.put(c, top - 10, colour)
+        pic.put(c, top - 4, BLACK if colour == DGREY else DGREY)
+    if rim is not None:
+        # the wall that faces the moon catches its light at the corner and
+        # loses it across the front in three steps of the ramp
+        facing = (x0 + x1) / 2.0 < MOON[0]
+        step = 1.0 / (len(rw.GREYS) - 1)
+        for px, roof in roofs.items():
+            d = (x1 - 1 - px) if facing else (px - x0)
+            if d < 3:
+                for py in range(roof + 1, STREET):
+                    pic.shade(px, py, rw.GREYS, (3 - d) * step)
             pic.put(px, roof, rim)
-        wall = x1 - 1 if (x0 + x1) / 2.0 < MOON[0] else x0
-        for py in range(roofs[wall], STREET):
-            pic.put(wall, py, rim)
     if kind == "dome":
         pic.put(int(mid), top - 4, colour)
         pic.put(int(mid), top - 5, colour)
+    if kind == "mansard":
+        # dormers let into the roof's steep side
+        for px in range(x0 + 2, x1 - 2, 3):
+            pic.put(px, top - 2, BLACK if colour == DGREY else DGREY)
 
 
-def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
+def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2, shown=0.78):
     """A building's windows, one pixel wide: every pitch columns, and rows
     of them every pitch pixel rows, or tall ones two rows high on every
-    other building; dark ones on a lit wall, or lit ones left on.  A few
-    are boarded over (a golden-ratio walk picks them, so no two buildings
-    go dark alike)."""
+    other building; dark ones on a lit wall, or lit ones left on.  Only
+    shown of them are seen at all, the rest boarded or lost in the dark (a
+    golden-ratio walk picks them, so no two buildings go dark alike)."""
     tall = (x0 // 3) % 2 == 1 and pitch == 2
     rows = range(top + 2, STREET - 2, 3) if tall else range(top + 2, STREET - 1, pitch)
     for k, py in enumerate(rows):
         for i, px in enumerate(range(x0 + 2, x1 - 1, pitch)):
-            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 0.22:
+            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 1.0 - shown:
                 continue
             c = dark
             if (px, py) in lit_at:
@@ -140,7 +185,7 @@ def build():
     cx, cy, r = MOON
     # back to front
     rw.sky(pic, 30, glow=0.0)
-    rw.paint_moon(pic, cx, cy, r, halo=7.0)
+    rw.paint_moon(pic, cx, cy, r, halo=7.0, seas=False)
     clock_tower(pic)
     for x0, x1, top, kind in FAR:
         house(pic, x0, x1, top, kind, DGREY)
@@ -149,7 +194,7 @@ def build():
     for x0, x1, top, kind in NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
         # the moon in the near windows' glass
-        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3)
+        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3, shown=0.3)
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)

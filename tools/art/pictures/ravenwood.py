@@ -181,22 +181,34 @@ def pine(pic, cx, top, base, colour, step=1.0, tier=3, rim=None):
 
 
 def bare_tree(pic, x, y, length, angle, width, depth, seed, colour=BLACK):
-    """A leafless tree grown from (x, y) upward: each limb forks in two,
-    shorter and thinner, leaning apart; seed fixes its one shape."""
+    """A leafless tree grown from (x, y) upward: each limb bends as it
+    grows and forks, the leader going on nearly straight and a side limb,
+    shorter and thinner, leaving it at a wider angle on alternate sides;
+    seed fixes its one shape."""
     rnd = random.Random(seed)
 
-    def grow(x, y, length, angle, width, depth):
-        x1 = x + length * math.sin(angle)
-        y1 = y - length * math.cos(angle)
-        line(pic, x, y, x1, y1, width, max(1.0, width * 0.7), colour)
+    def grow(x, y, length, angle, width, depth, side):
+        # two segments with a bend between them, so no limb is a ruler line
+        bend = (rnd.random() - 0.5) * 0.5
+        xm = x + 0.5 * length * math.sin(angle)
+        ym = y - 0.5 * length * math.cos(angle)
+        a2 = angle + bend
+        x1 = xm + 0.5 * length * math.sin(a2)
+        y1 = ym - 0.5 * length * math.cos(a2)
+        w1 = max(1.0, width * 0.72)
+        line(pic, x, y, xm, ym, width, (width + w1) / 2, colour)
+        line(pic, xm, ym, x1, y1, (width + w1) / 2, w1, colour)
         if depth == 0:
             return
-        spread = 0.4 + 0.3 * rnd.random()
-        lean = (rnd.random() - 0.5) * 0.3
-        for side in (-1, 1):
-            grow(x1, y1, length * (0.66 + 0.18 * rnd.random()),
-                 angle + side * spread + lean, max(1.0, width * 0.62), depth - 1)
-    grow(x, y, length, angle, width, depth)
+        # the leader
+        grow(x1, y1, length * (0.62 + 0.16 * rnd.random()),
+             a2 - side * (0.12 + 0.2 * rnd.random()), max(1.0, w1 * 0.8), depth - 1, -side)
+        # the side limb, and on the older limbs a short spur from the bend
+        grow(x1, y1, length * (0.42 + 0.2 * rnd.random()),
+             a2 + side * (0.55 + 0.35 * rnd.random()), max(1.0, w1 * 0.55), depth - 2 if depth > 1 else 0, side)
+        if depth >= 4:
+            grow(xm, ym, length * 0.35, angle - side * (0.8 + 0.3 * rnd.random()), 1.0, 1, side)
+    grow(x, y, length, angle, width, depth, 1)
 
 
 # ---------------------------------------------------------------- lettering
