@@ -91,6 +91,19 @@ for program in prism prism-window; do
   fi
 done
 
+# prism-shot --help names every key that a wrong key name is told about.
+if [ -x "$bin/prism-shot" ]; then
+  "$bin/prism-shot" --keys Bogus -o x.png 2>err >/dev/null
+  "$bin/prism-shot" --help >out
+  for name in $(sed -n 's/.*(names: \(.*\), or one character).*/\1/p' err); do
+    case $name in F1-F12) name=F1..F12 ;; esac
+    if ! grep -q -- "$name" out; then
+      echo "FAIL: prism-shot --help does not name the key $name"
+      failed=1
+    fi
+  done
+fi
+
 # Whatever a message quotes from outside, no control byte reaches stderr.
 esc=$(printf '\033')
 for run in "$bin/prism evil.scr" "$bin/prism-window evil.scr" "$bin/prism-shot evil.scr -o evil.png" \
