@@ -255,7 +255,7 @@ def build():
                     (24, 9, "*"), (60, 8, "."), (70, 9, ","), (33, 8, ".")):
         rw.star(cv, x, y, k)
     tag = "ansi · lit · reviews · rants · apps"
-    cv.text(78 - len(tag), 7, tag, DGREY)
+    cv.text(78 - len(tag), 7, tag, DGREY, skip=" ")
     rw.menu_box(cv, MENU, 2)
     rw.keys_line(cv, 4, 23)
     rw.issue_line(cv, 55, 23)
