@@ -27,14 +27,29 @@ STREET = 46                   # pixel row of the street
 # far roofs, dark grey: (left, right, roof row, kind); windows in rows
 FAR = [(22, 29, 30, "step"), (29, 34, 34, "gable"), (34, 41, 28, "mansard"),
        (41, 46, 36, "gable"), (46, 53, 32, "dome"), (53, 58, 35, "flat"),
-       (58, 66, 27, "flat"), (66, 71, 33, "spire"), (71, 79, 29, "step"),
        (0, 3, 32, "flat"), (20, 22, 33, "flat")]
 # near roofs, black, lower: (left, right, roof row, kind)
 NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
-        (44, 50, 41, "gable"), (50, 60, 39, "step"), (60, 67, 42, "gable"),
-        (67, 79, 38, "flat")]
+        (44, 50, 41, "gable"), (50, 58, 39, "step")]
+# the east end of town, each house drawn by hand, back to front:
+# (left, right, roof row, kind, wall shade on the grey ramp), and its
+# windows as (x, pixel row, rows tall, lit)
+EAST = [
+    # the church behind, faint with distance, its steeple over the roofs
+    (63, 70, 30, "spire", 0.17, [(65, 33, 2, False), (68, 33, 2, False)]),
+    # a tall merchant's house, stepped gable, one window awake at the top
+    (56, 63, 29, "step", 0.33, [(58, 31, 2, True), (60, 34, 1, False),
+                                 (58, 38, 2, False), (61, 38, 2, False)]),
+    # a low house, its gable end to the street, in shadow
+    (63, 69, 35, "gable", 0.25, [(65, 37, 1, False), (67, 40, 2, False)]),
+    # the corner house with its mansard and dormers, and a lamp left on
+    (69, 80, 28, "mansard", 0.33, [(71, 31, 2, False), (75, 32, 2, True),
+                                    (73, 36, 1, False), (77, 37, 2, False)]),
+]
+# and the near roofs in front of them, black: (left, right, roof row, kind)
+EAST_NEAR = [(58, 66, 41, "gable"), (66, 72, 39, "mansard"), (72, 80, 42, "step")]
 # the few windows still lit, (x, pixel row): the city sleeps
-LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43), (38, 42), (69, 43), (29, 45)]
+LIT = [(25, 37), (39, 31), (55, 43), (38, 42), (29, 45)]
 
 
 def roof_line(x0, x1, top, kind):
@@ -128,10 +143,43 @@ def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2, shown=0.78):
                 pic.put(px, py + 1, c)
 
 
+def east_end(pic):
+    """The east end of town: houses each with its own roof and wall shade,
+    so no two fronts run together, a party wall in shadow where one stands
+    before the next, and only a few windows lit; then the near roofs."""
+    for x0, x1, top, kind, wall, lights in EAST:
+        roofs = roof_line(x0, x1, top, kind)
+        for px, roof in roofs.items():
+            for py in range(roof, STREET):
+                pic.shade(px, py, rw.GREYS, wall)
+            # the roof's edge a solid line, and backlit nearest the moon
+            pic.put(px, roof, DGREY)
+        if kind == "spire":
+            c = (x0 + x1) // 2
+            for py in range(top - 11, top):
+                reach = (py - (top - 11)) // 4
+                for px in range(c - reach, c + reach + 1):
+                    pic.shade(px, py, rw.GREYS, wall)
+            pic.put(c, top - 12, DGREY)
+        if kind == "mansard":
+            for px in (x0 + 2, x0 + 5, x0 + 8):
+                pic.put(px, top - 2, BLACK)
+        # the wall away from the moon, its right edge, in shadow
+        for py in range(roofs[x1 - 1] + 1, STREET):
+            pic.shade(x1 - 1, py, rw.GREYS, wall * 0.5)
+        for x, py, tall, lit in lights:
+            for k in range(tall):
+                pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else BLACK)
+    for x0, x1, top, kind in EAST_NEAR:
+        house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
+    # one window on the near side still up
+    pic.put(69, 43, GREY)
+
+
 def chimneys_and_aerials(pic):
     # chimneys: (x, top, colour), each stands on the roof below it
-    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (64, 37, BLACK),
-                      (74, 24, DGREY)):
+    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (60, 24, DGREY),
+                      (78, 22, DGREY)):
         for py in range(top, top + 8):
             pic.put(x, py, c)
             pic.put(x + 1, py, c)
@@ -143,11 +191,11 @@ def chimneys_and_aerials(pic):
         pic.put(x, 30, BLACK)
     for x in range(mast - 4, mast + 4):
         pic.put(x, 33, BLACK)
-    # an aerial on the far roofs too
-    for py in range(22, 27):
-        pic.put(62, py, DGREY)
-    for x in range(59, 66):
-        pic.put(x, 23, DGREY)
+    # an aerial on the corner house
+    for py in range(20, 26):
+        pic.put(73, py, DGREY)
+    for x in range(71, 76):
+        pic.put(x, 21, DGREY)
 
 
 def clock_tower(pic):
@@ -184,13 +232,14 @@ def build():
     pic = Picture(ROWS)
     cx, cy, r = MOON
     # back to front
-    rw.sky(pic, 30, glow=0.0)
-    rw.paint_moon(pic, cx, cy, r, halo=7.0, seas=False)
+    rw.glow(cv, cx, cy, r, peak=1.7, soft=4.0)
+    rw.paint_moon(pic, cx, cy, r, halo=0.0, seas=False)
     clock_tower(pic)
     for x0, x1, top, kind in FAR:
         house(pic, x0, x1, top, kind, DGREY)
         windows(pic, x0, x1, top, DGREY, BLACK, LIT)
     chimneys_and_aerials(pic)
+    east_end(pic)
     for x0, x1, top, kind in NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
         # the moon in the near windows' glass
@@ -206,7 +255,7 @@ def build():
                     (24, 9, "*"), (60, 8, "."), (70, 9, ","), (33, 8, ".")):
         rw.star(cv, x, y, k)
     tag = "ansi · lit · reviews · rants · apps"
-    cv.text(78 - len(tag), 7, tag, DGREY)
+    cv.text(78 - len(tag), 7, tag, DGREY, skip=" ")
     rw.menu_box(cv, MENU, 2)
     rw.keys_line(cv, 4, 23)
     rw.issue_line(cv, 55, 23)

@@ -17,6 +17,7 @@ from lib.menus import labels, menu_frame
 from lib.ramps import clamp, lerp, ramp
 
 GREYS = ramp(BLACK, DGREY, GREY, WHITE)
+GREY_LEVELS = (BLACK, DGREY, GREY, WHITE)
 
 
 # The moon's seas, as (x, y, radius x, radius y, depth) in units of the
@@ -90,6 +91,37 @@ def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None, seas=True)
                 g = max(g, under[1])
             if g > 0.04:
                 pic.shade(px, py, GREYS, g)
+
+
+def glow(cv, cx, cy, r, peak=1.9, soft=5.0, top=0):
+    """The moon's halo painted straight into the cells, a smooth ramp out
+    from the limb: its light falls off as 1 / (1 + d / soft)^2 with the
+    distance d in pixels, from peak (in greys: 1 dark grey, 2 grey) at the
+    limb to black.  Each cell takes the glyph of how much of it is lit,
+    sampled finely over the cell, so a band's edge moves through the cells
+    in quarter steps instead of square ones; where the light changes by
+    half a grey or more between its two halves, the cell is a half block
+    of the two, and the rings stay round along their steep sides."""
+    reach = r + soft * (math.sqrt(peak / 0.12) - 1) + 1
+
+    def level(px, py):
+        d = max(0.0, math.hypot(px - cx, py - cy) - r)
+        return peak / (1.0 + d / soft) ** 2
+
+    for y in range(max(top, int((cy - reach) // 2)), min(cv.h, int((cy + reach) // 2) + 2)):
+        for x in range(max(0, int(cx - reach)), min(W, int(cx + reach) + 2)):
+            halves = []
+            for h in (0, 1):
+                samples = [level(x + (i + 0.5) / 4, 2 * y + h + (j + 0.5) / 4)
+                           for i in range(4) for j in range(4)]
+                halves.append(sum(samples) / len(samples))
+            t, b = halves
+            if abs(t - b) >= 0.5 and round(t) != round(b):
+                cv.pair(x, y, GREY_LEVELS[int(round(t))], GREY_LEVELS[int(round(b))])
+                continue
+            i = int(round((t + b) / 2 * 4))
+            if i > 0:
+                cv.cell(x, y, GREYS.steps[min(i, len(GREYS) - 1)])
 
 
 def sky(pic, horizon, glow=0.25, top=0):
