@@ -18,7 +18,8 @@ const kb = (bytes) => (bytes / 1024).toFixed(0) + " KB";
 
 console.log("page weight (as served / gzipped):");
 let total = 0, totalGzipped = 0;
-for (const name of readdirSync(site).sort()) {
+// The precompressed copies beside the files are what a server may send instead.
+for (const name of readdirSync(site).filter((n) => !/\.(gz|br)$/.test(n)).sort()) {
   const bytes = statSync(join(site, name)).size;
   const gzipped = gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
   total += bytes;
@@ -69,6 +70,25 @@ async function cpuOver(session, seconds) {
   const end = await session.page.evaluate(() => performance.now());
   console.log(`the intro untouched, first frame to its "press any key": ${((end - start) / 1000).toFixed(2)} s`);
   await session.close();
+}
+
+// Over a slow line (200 KB/s for prism.dat): the first frame against the
+// moment the whole issue has arrived.
+{
+  const frames = [], arrivals = [];
+  for (let run = 0; run < Math.min(runs, 3); ++run) {
+    const session = await openSite(site, { slow: { piece: 8192, pause: 40 } });
+    const times = await session.page.waitForFunction(() => {
+      const issue = performance.getEntriesByType("resource").find((entry) => entry.name.endsWith("/prism.dat"));
+      const first = performance.getEntriesByName("prism-first-frame")[0];
+      return issue && first && issue.responseEnd > 0 && { first: first.startTime, issue: issue.responseEnd };
+    }, { timeout: 30000 }).then((handle) => handle.jsonValue());
+    frames.push(times.first);
+    arrivals.push(times.issue);
+    await session.close();
+  }
+  console.log(`at 200 KB/s: first frame median ${median(frames).toFixed(0)} ms, the whole issue in at median ` +
+              `${median(arrivals).toFixed(0)} ms`);
 }
 
 const firstFrames = [], idlePage = [], idleBrowser = [], introPage = [], introBrowser = [];

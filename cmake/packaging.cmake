@@ -98,6 +98,11 @@ endif()
 add_custom_target(prism_man_pages ALL DEPENDS ${man_pages} ${changelog})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Serving the magazine over telnet: the systemd units and the inetd line, as
+# examples a sysop copies into place (nothing listens until they do).
+install(FILES ${PROJECT_SOURCE_DIR}/dist/systemd/prism-telnet.socket ${PROJECT_SOURCE_DIR}/dist/systemd/prism-telnet@.service
+              ${PROJECT_SOURCE_DIR}/dist/inetd.conf
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # --- bash completion: one script for every program, under each one's name,
 # as bash-completion loads a command's completion by its name ---

@@ -12,7 +12,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           python3-pil  # python3-pil: tools/art/preview.py
           # the packages and their tests (tests/packaging): cpack's
           # dpkg-shlibdeps, the man pages, the desktop entry and MIME types
-          dpkg-dev groff-base man-db desktop-file-utils shared-mime-info)
+          dpkg-dev groff-base man-db desktop-file-utils shared-mime-info
+          xvfb xdotool)  # the window's pointer test
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then

@@ -65,4 +65,5 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$root/web/index.html" "$root/web/prism-page.js" "$objects/cmake/src/prism.js" "$objects/cmake/src/prism.wasm" "$site/"
 cp -L "$tools/prism.dat" "$site/prism.dat"
+node "$root/scripts/precompress.mjs" "$site"
 echo "prism: the site is in build-web/ (serve it with: python3 -m http.server -d build-web)" >&2

@@ -28,10 +28,13 @@ set(PRISM_ART_SOURCES
   ${prism_src}/art/text_art.cpp
   ${prism_src}/art/tundra_reader.cpp)
 
-# The terminal's input side: the key reader (over libtermkey) and the
-# palette replies.
+# The terminal's input side: the tokenizer, the key reader (over
+# libtermkey) and the palette replies.
 set(PRISM_TERMINAL_INPUT_SOURCES
   ${prism_src}/console/terminal/input_tokens.cpp
   ${prism_src}/console/terminal/terminal_input.cpp
   ${prism_src}/console/terminal/key_mapping.cpp)
 set(PRISM_PALETTE_QUERY_SOURCES ${prism_src}/console/terminal/palette_query.cpp)
+
+# Serving a BBS caller: the door's drop file and the telnet line.
+set(PRISM_REMOTE_SOURCES ${prism_src}/console/remote/drop_file.cpp ${prism_src}/console/remote/telnet.cpp)

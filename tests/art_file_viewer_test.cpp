@@ -372,6 +372,35 @@ TEST_F(ArtFileViewer, ABrokenSauceWidthIsSaidOnF1) {
     EXPECT_NE(screen.find("ANSI, 80 x 1 row"), std::string::npos) << screen;
 }
 
+TEST_F(ArtFileViewer, ALongNoteOnF1GoesOnOverTheNextLinesInsideTheFrame) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* note;
+    } cases[] = {
+        {"big.ans", "tiny" + sauce(8272), "SAUCE says 8272 columns, which cannot be right for 5 bytes of art: shown at 80"},
+        {"guess.bin", bin_row("a row") + bin_row("b row"),
+         "The file does not say its width: 80 columns is a guess (--columns N gives it)"},
+    };
+    for (const auto& c : cases) {
+        attach_platform(headless);
+        view({write(c.name, c.bytes)}, keys({key::f1}));
+        // The box's rows between its side frames, joined at single spaces.
+        std::string inside;
+        for (int r = 1; r <= screen_rows; ++r) {
+            const std::string row = row_text(r);
+            const auto left = row.find(static_cast<char>(0xBA));
+            const auto right = row.rfind(static_cast<char>(0xBA));
+            if (left == std::string::npos || right == left) continue;
+            std::string text = row.substr(left + 1, right - left - 1);
+            text.erase(0, text.find_first_not_of(' '));
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (!text.empty()) inside += (inside.empty() ? "" : " ") + text;
+        }
+        EXPECT_NE(inside.find(c.note), std::string::npos) << c.name << ":\n" << inside;
+    }
+}
+
 TEST_F(ArtFileViewer, AHugeStreamShowsItsFirstScreenBeforeItIsWhollyRead) {
     // Over 4 MB of rows, then the cursor home and a new first row.
     std::string art = "first screen\r\n";

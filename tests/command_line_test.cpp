@@ -49,6 +49,11 @@ TEST(CommandLine, AcceptedLines) {
         {"--columns for a .bin", Program::terminal, {"--columns", "160", "wide.bin"},
          with([](auto& l) { l.columns = 160; l.files = {"wide.bin"}; })},
         {"--baud in the window", Program::window, {"--baud=2400", "anim.ans"}, with([](auto& l) { l.baud = 2400; l.files = {"anim.ans"}; })},
+        {"--door", Program::terminal, {"--door", "/bbs/node3/door32.sys"}, with([](auto& l) { l.door_file = "/bbs/node3/door32.sys"; })},
+        {"--door with forms and an idle time", Program::terminal, {"--door=DOOR.SYS", "--forms", "f", "--idle-minutes", "5"},
+         with([](auto& l) { l.door_file = "DOOR.SYS"; l.forms_folder = "f"; l.idle_minutes = 5; })},
+        {"--telnet", Program::terminal, {"--telnet", "--idle-minutes=1440"}, with([](auto& l) { l.telnet = true; l.idle_minutes = 1440; })},
+        {"--forms alone", Program::terminal, {"--forms", "applications"}, with([](auto& l) { l.forms_folder = "applications"; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +68,10 @@ TEST(CommandLine, AcceptedLines) {
         EXPECT_EQ(got.columns, c.expected.columns);
         EXPECT_EQ(got.baud, c.expected.baud);
         EXPECT_EQ(got.files, c.expected.files);
+        EXPECT_EQ(got.door_file, c.expected.door_file);
+        EXPECT_EQ(got.telnet, c.expected.telnet);
+        EXPECT_EQ(got.forms_folder, c.expected.forms_folder);
+        EXPECT_EQ(got.idle_minutes, c.expected.idle_minutes);
     }
 }
 
@@ -91,6 +100,16 @@ TEST(CommandLine, RefusedLinesSayWhy) {
         {Program::window, {"--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
         {Program::window, {"--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
         {Program::window, {"--scale"}, "--scale needs a value"},
+        {Program::terminal, {"--door"}, "--door needs a value"},
+        {Program::terminal, {"--door="}, "--door needs the drop file's name"},
+        {Program::terminal, {"--door", "d.sys", "--telnet"}, "--door and --telnet cannot be used together"},
+        {Program::terminal, {"--telnet", "a.ans"}, "--door and --telnet show the magazine, not FILEs"},
+        {Program::terminal, {"--idle-minutes", "5"}, "--idle-minutes is for a caller: use it with --door or --telnet"},
+        {Program::terminal, {"--telnet", "--idle-minutes", "0"}, "--idle-minutes takes a whole number from 1 to 1440, not '0'"},
+        {Program::terminal, {"--telnet", "--cp437"}, "--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them"},
+        {Program::terminal, {"--door", "d.sys", "--utf8"}, "--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them"},
+        {Program::terminal, {"--forms="}, "--forms needs a folder"},
+        {Program::window, {"--telnet"}, "unknown option --telnet"},
     };
     for (const auto& c : cases) {
         std::string arguments;
@@ -110,8 +129,8 @@ TEST(CommandLine, ARefusedLineLeavesTheNextOneUnharmed) {
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
-    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--utf8", "--columns", "--baud", "--help",
-                                                                                  "--version"}},
+    for (const auto& [program, options] : {std::pair{Program::terminal, Arguments{"--colours", "--cp437", "--utf8", "--columns", "--baud", "--door",
+                                                                                  "--telnet", "--forms", "--idle-minutes", "--help", "--version"}},
                                           std::pair{Program::window, Arguments{"--fullscreen", "--scale", "--columns", "--baud", "--help",
                                                                                "--version", "F12"}}}) {
         const std::string usage = usage_text(program);

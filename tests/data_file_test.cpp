@@ -201,6 +201,32 @@ TEST_F(DataFileTest, AFileChangedUnderTheProgramIsNamed) {
     }
 }
 
+// A platform that brings the file in itself (the web page streams it) lets
+// it grow as it arrives: each read waits for its bytes, and the growth is no
+// change behind the program's back.
+TEST_F(DataFileTest, AFileThePlatformBringsInMayGrowAsItArrives) {
+    class Arriving : public HeadlessPlatform {
+    public:
+        std::string rest, path;
+        std::vector<std::pair<long, std::size_t>> asked;
+        bool before_read(const std::string& name, long offset, std::size_t length) override {
+            asked.emplace_back(offset, length);
+            if (name == path && !rest.empty()) std::ofstream(path, std::ios::binary | std::ios::app) << std::exchange(rest, {});
+            return true;
+        }
+    } arriving;
+    const auto whole = labelled_file();
+    arriving.path = path;
+    arriving.rest = whole.substr(static_cast<std::size_t>(shading_101));
+    attach_platform(arriving);
+    open(whole.substr(0, static_cast<std::size_t>(shading_101)));  // only what comes before Shading 101 so far
+    read_text_line(shading_101, 3);
+    EXPECT_EQ(text(), text_label(shading_101, 3, text_line_width));
+    ASSERT_EQ(arriving.asked.size(), 1u);
+    EXPECT_EQ(arriving.asked[0], (std::pair<long, std::size_t>{shading_101 + 3 * text_line_width, text_line_width}));
+    attach_platform(headless);
+}
+
 TEST_F(DataFileTest, AShortFileLeavesLaterBlocksAsZeroBytes) {
     // The file ends 100 bytes into The Half Block, the first of the eighteen.
     const std::int32_t the_half_block = 130145;

@@ -176,5 +176,31 @@ TEST(LinkPacer, ShowsAsManyFadeLevelsAsTheLinkCarries) {
     EXPECT_EQ(LinkPacer().fade_levels(15000, fade_time, 2), 2);  // unknown link
 }
 
+// A line speed known beforehand (a BBS's drop file) is the speed until one
+// is measured, and gives way to what the link really does.
+TEST(LinkPacer, TakesAnAssumedSpeedUntilItMeasuresOne) {
+    LinkPacer pacer;
+    pacer.assume_bytes_per_second(960);  // 9600 baud
+    EXPECT_EQ(pacer.bytes_per_second(), 960.0);
+    EXPECT_TRUE(pacer.slow_link());
+    EXPECT_TRUE(pacer.skip_frame(4000, start, true, start));  // a slow link skips frames from the start
+    EXPECT_EQ(pacer.fade_levels(8000, 330ms, 2), 2);
+    pacer.assume_bytes_per_second(0);  // nothing: kept
+    EXPECT_EQ(pacer.bytes_per_second(), 960.0);
+
+    // The caller's line is really fast: two answered frames take over.
+    for (int frame = 0; frame < 2; ++frame) {
+        const auto sent = start + std::chrono::seconds(frame);
+        pacer.frame_sent(80000, sent);
+        pacer.answer(sent + 10ms);
+    }
+    EXPECT_FALSE(pacer.slow_link());
+
+    LinkPacer measured = pacer_at(5);
+    const auto before = measured.bytes_per_second();
+    measured.assume_bytes_per_second(960);  // once measured, a guess changes nothing
+    EXPECT_EQ(measured.bytes_per_second(), before);
+}
+
 }  // namespace
 }  // namespace prism

@@ -12,6 +12,8 @@ printf 'one' > one.ans
 printf '\033[?33h\033[5;41mX\033[0mY' > ice.ans
 # A file whose own first line would retitle the terminal if it were echoed.
 printf '\033]0;PWNED\007 x\n' > evil.scr
+printf '2\r\n5\r\nfast\r\nBBS\r\n1\r\nA B\r\nab\r\n20\r\n60\r\n1\r\n3\r\n' > broken.sys
+printf '2\r\n5\r\n' > short.sys
 failed=0
 
 # program | arguments | exit status | stream (out/err) | text that stream holds
@@ -40,6 +42,12 @@ prism|--colours purple|2|err|--colours takes palette, truecolor, 256 or 16
 prism|missing.ans|1|err|prism: missing.ans: cannot open the file
 prism|one.ans missing.bin|1|err|missing.bin: cannot open the file
 prism|one.ans|1|err|needs a terminal
+prism|--door missing.sys|1|err|prism: missing.sys: cannot open it
+prism|--door broken.sys|1|err|prism: broken.sys: line 3: expected a number
+prism|--door short.sys|1|err|prism: short.sys: line 3: DOOR32.SYS ends early
+prism|--door .|1|err|prism: .: not a regular file
+prism|--telnet --idle-minutes 0|2|err|--idle-minutes takes a whole number from 1 to 1440
+prism|--door x.sys --telnet|2|err|--door and --telnet cannot be used together
 prism-window|--help|0|out|usage: prism-window
 prism-window|--version|0|out|^prism-window [0-9]
 prism-window|--cp437|2|err|prism-window: unknown option --cp437
@@ -82,6 +90,19 @@ for program in prism prism-window; do
     failed=1
   fi
 done
+
+# prism-shot --help names every key that a wrong key name is told about.
+if [ -x "$bin/prism-shot" ]; then
+  "$bin/prism-shot" --keys Bogus -o x.png 2>err >/dev/null
+  "$bin/prism-shot" --help >out
+  for name in $(sed -n 's/.*(names: \(.*\), or one character).*/\1/p' err); do
+    case $name in F1-F12) name=F1..F12 ;; esac
+    if ! grep -q -- "$name" out; then
+      echo "FAIL: prism-shot --help does not name the key $name"
+      failed=1
+    fi
+  done
+fi
 
 # Whatever a message quotes from outside, no control byte reaches stderr.
 esc=$(printf '\033')

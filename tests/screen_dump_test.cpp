@@ -16,6 +16,9 @@ TEST(ScreenDump, WritesColoursInAnsiOrderGlyphsAndNoTrailingBlanks) {
     EXPECT_EQ(screen_as_ansi(model, 2, GlyphEncoding::utf8),
               "\x1b[0;91;44mA\x1b[0;32;40m\xE2\x96\x88\x1b[0m\n\x1b[0;30;41m \x1b[0m\n");
     EXPECT_EQ(screen_as_ansi(model, 1, GlyphEncoding::cp437), "\x1b[0;91;44mA\x1b[0;32;40m\xDB\x1b[0m\n");
+    // A BBS caller's terminal: bright as bold, and CR LF on a raw line.
+    EXPECT_EQ(screen_as_ansi(model, 2, GlyphEncoding::cp437_raw, terminal::SgrStyle::ansi_bbs, "\r\n"),
+              "\x1b[0;1;31;44mA\x1b[0;32;40m\xDB\x1b[0m\r\n\x1b[0;30;41m \x1b[0m\r\n");
 }
 
 // The credits are drawn as the screen was: no byte of them is a control

@@ -43,6 +43,13 @@ public:
         for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(1 + i), 7, 7};
     }
     ~Emulator() { vterm_free(vt_); }
+
+    // Shows colours as an ANSI-BBS terminal in iCE mode does: bold is a
+    // bright foreground, blink a bright background.
+    void show_bbs_colours() {
+        bbs_colours = true;
+        vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
+    }
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
@@ -88,6 +95,7 @@ public:
     }
 
     std::array<terminal::Rgb, 16> palette{};
+    bool bbs_colours = false;
     int palette_writes = 0;
     bool cursor_visible = true;
     bool alternate_screen = false;
@@ -212,6 +220,7 @@ inline CellLook seen_look(terminal::ColourMode mode, const Emulator& emulator, i
     const auto cell = emulator.cell(row, column);
     CellLook look;
     look.background = seen_colour(mode, emulator, cell.bg);
+    if (emulator.bbs_colours && cell.attrs.blink && look.background < 8) look.background += 8;
     const auto foreground = seen_colour(mode, emulator, cell.fg);
     const char32_t glyph = cell.chars[0];
     if (glyph == 0 || glyph == U' ' || foreground == look.background) return look;
@@ -249,6 +258,28 @@ inline std::string first_difference(terminal::ColourMode mode, terminal::GlyphEn
             }
         }
     return {};
+}
+
+// The SGR parameters in `bytes` that an ANSI-BBS terminal does not know
+// (it knows 0, 1, 5, 30-37 and 40-47), as text; "" when there are none.
+inline std::string unknown_to_bbs(std::string_view bytes) {
+    std::string unknown;
+    for (auto start = bytes.find("\x1b["); start != std::string_view::npos; start = bytes.find("\x1b[", start + 1)) {
+        auto end = start + 2;
+        while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+        if (end >= bytes.size() || bytes[end] != 'm') continue;
+        std::string_view parameters = bytes.substr(start + 2, end - start - 2);
+        for (;;) {  // an empty parameter is 0
+            const auto semicolon = parameters.find(';');
+            const auto part = parameters.substr(0, semicolon);
+            const int code = part.empty() ? 0 : std::stoi(std::string(part));
+            if (!(code == 0 || code == 1 || code == 5 || (code >= 30 && code <= 37) || (code >= 40 && code <= 47)))
+                unknown += std::string(part) + " ";
+            if (semicolon == std::string_view::npos) break;
+            parameters.remove_prefix(semicolon + 1);
+        }
+    }
+    return unknown;
 }
 
 }  // namespace prism::testing

@@ -24,13 +24,16 @@ using terminal::TerminalSession;
 using terminal::TerminalSize;
 using testing::Emulator;
 using testing::first_difference;
+using testing::unknown_to_bbs;
 
 // A writer and the emulator it draws on, started as the session starts a
 // real terminal (alternate screen, no auto-wrap).
 struct Display {
-    Display(ColourMode colours, GlyphEncoding glyphs, TerminalSize terminal_size)
-        : mode(colours), encoding(glyphs), size(terminal_size), writer(colours, glyphs),
-          emulator(terminal_size, glyphs == GlyphEncoding::cp437) {
+    Display(ColourMode colours, GlyphEncoding glyphs, TerminalSize terminal_size,
+            terminal::SgrStyle style = terminal::SgrStyle::standard)
+        : mode(colours), encoding(glyphs), size(terminal_size), writer(colours, glyphs, style),
+          emulator(terminal_size, glyphs != GlyphEncoding::utf8) {
+        if (style == terminal::SgrStyle::ansi_bbs) emulator.show_bbs_colours();
         emulator.feed(TerminalSession::start_sequence);
     }
     // Presents and feeds the emulator; returns the bytes written.
@@ -95,17 +98,28 @@ struct RoundTrip {
     ColourMode mode;
     GlyphEncoding encoding;
     TerminalSize size;
+    terminal::SgrStyle style = terminal::SgrStyle::standard;
 };
 
+const char* encoding_name(GlyphEncoding encoding) {
+    switch (encoding) {
+    case GlyphEncoding::utf8: return "UTF-8";
+    case GlyphEncoding::cp437: return "CP437";
+    case GlyphEncoding::cp437_raw: return "raw CP437";
+    }
+    return "?";
+}
+
 void PrintTo(const RoundTrip& p, std::ostream* out) {
-    *out << terminal::name_of(p.mode) << " colour, " << (p.encoding == GlyphEncoding::utf8 ? "UTF-8" : "CP437") << ", "
-         << p.size.columns << "x" << p.size.rows;
+    *out << terminal::name_of(p.mode) << " colour, " << encoding_name(p.encoding) << ", " << p.size.columns << "x"
+         << p.size.rows << (p.style == terminal::SgrStyle::ansi_bbs ? ", ANSI-BBS" : "");
 }
 
 std::string name_of(const ::testing::TestParamInfo<RoundTrip>& info) {
     const auto& p = info.param;
-    std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : "_cp437_") +
-                       std::to_string(p.size.columns) + "x" + std::to_string(p.size.rows);
+    std::string name = std::string(terminal::name_of(p.mode)) + (p.encoding == GlyphEncoding::utf8 ? "_utf8_" : p.encoding == GlyphEncoding::cp437 ? "_cp437_" : "_cp437raw_") +
+                       std::to_string(p.size.columns) + "x" + std::to_string(p.size.rows) +
+                       (p.style == terminal::SgrStyle::ansi_bbs ? "_bbs" : "");
     std::erase(name, '-');
     return name;
 }
@@ -113,9 +127,9 @@ std::string name_of(const ::testing::TestParamInfo<RoundTrip>& info) {
 class TerminalOutputRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
-    const auto [mode, encoding, size] = GetParam();
+    const auto [mode, encoding, size, style] = GetParam();
     std::mt19937 random(20240 + static_cast<unsigned>(mode) * 7 + static_cast<unsigned>(encoding));
-    Display display(mode, encoding, size);
+    Display display(mode, encoding, size, style);
     Model model = busy_screen(random);
     bool blink_visible = true;
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -160,7 +174,10 @@ TEST_P(TerminalOutputRoundTrip, EmulatorShowsTheModelAfterEveryFrame) {
             if (pick(0, 9) == 0) model.cells = busy_screen(random).cells;
             break;
         }
-        display.present(model, blink_visible);
+        const auto written = display.present(model, blink_visible);
+        if (style == terminal::SgrStyle::ansi_bbs) {
+            ASSERT_EQ(unknown_to_bbs(written), "") << "frame " << frame;
+        }
         ASSERT_EQ(display.difference(model, blink_visible), "") << "frame " << frame;
         ASSERT_EQ(display.emulator.cursor_visible, model.cursor_visible) << "frame " << frame;
         if (model.cursor_visible) {
@@ -181,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{ColourMode::ansi16, GlyphEncoding::cp437, {80, 25}},
                       RoundTrip{ColourMode::palette, GlyphEncoding::cp437, {80, 25}},
                       RoundTrip{ColourMode::truecolor, GlyphEncoding::utf8, {132, 43}},
-                      RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {81, 26}}),
+                      RoundTrip{ColourMode::palette, GlyphEncoding::utf8, {81, 26}},
+                      RoundTrip{ColourMode::ansi16, GlyphEncoding::cp437_raw, {80, 25}, terminal::SgrStyle::ansi_bbs}),
     name_of);
 
 class TerminalOutputTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "console/keys.hpp"
 #include "console/vga/png_file.hpp"
@@ -89,6 +90,108 @@ TEST_F(WindowPlatformTest, EventsBecomeKeysOnce) {
     // makes none is still text.
     type("q");
     EXPECT_EQ(keys(), std::vector<std::string>{"q"});
+}
+
+// The mouse on the window (scale 2: a cell is 16x32 window pixels): a
+// click on an item walks to it and opens it, a drag or the wheel scrolls, a
+// quick drag flings a page, the right button or a long hold is Esc.
+TEST_F(WindowPlatformTest, ThePointerBecomesTheKeysOfTheItemsOffered) {
+    HotAreas menu = list_areas(1, 3);
+    add_item(menu, 10, 20, " One  ", 1);
+    add_item(menu, 11, 20, " Two  ", 2);
+    add_item(menu, 12, 20, " Three", 3);
+    const HotAreas text = scrolling_areas("a text");
+    const auto x_of = [](int column) { return (column - 1) * 16 + 8; };
+    const auto y_of = [](double row) { return static_cast<int>((row - 1) * 32 + 16); };
+    const auto button = [](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = which;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    };
+    const auto move_to = [](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    };
+    // The keys that come while a gesture is under way, and after it.
+    std::vector<std::string> got;
+    const auto pump = [&] {
+        for (auto& key : keys()) got.push_back(std::move(key));
+    };
+    struct Case {
+        const char* what;
+        const HotAreas& areas;
+        std::function<void()> gesture;
+        std::vector<std::string> expected;
+    };
+    const std::string down(key::down), up(key::up), enter(key::enter), escape(key::escape);
+    const Case cases[] = {
+        {"a click on the third item", menu,
+         [&] {
+             button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_of(22), y_of(12));
+             button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_of(22), y_of(12));
+         },
+         {up, enter}},
+        {"a click beside the items", menu,
+         [&] {
+             button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_of(60), y_of(12));
+             button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_of(60), y_of(12));
+         },
+         {}},
+        {"the right button", menu, [&] { button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, x_of(60), y_of(12)); }, {escape}},
+        {"a long hold", menu,
+         [&] {
+             button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_of(22), y_of(11));
+             pump();
+             clock += 700ms;
+             button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_of(22), y_of(11));
+         },
+         {escape}},
+        {"two wheel notches down", text,
+         [&] {
+             SDL_Event event{};
+             event.type = SDL_MOUSEWHEEL;
+             event.wheel.y = -2;
+             SDL_PushEvent(&event);
+         },
+         std::vector<std::string>(6, down)},
+        {"a slow drag three rows up", text,
+         [&] {
+             button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_of(40), y_of(15));
+             for (int step = 1; step <= 6; ++step) {
+                 pump();
+                 clock += 100ms;
+                 move_to(x_of(40), y_of(15 - step * 0.5));
+             }
+             pump();
+             clock += 200ms;
+             button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_of(40), y_of(12));
+         },
+         {down, down, down}},
+        {"a quick drag down flings a page back", text,
+         [&] {
+             button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_of(40), y_of(5));
+             pump();
+             clock += 20ms;
+             move_to(x_of(40), y_of(7));
+             pump();
+             clock += 20ms;
+             button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_of(40), y_of(7));
+         },
+         {up, up, std::string(key::page_up)}},
+    };
+    for (const auto& c : cases) {
+        got.clear();
+        window.offer_hot_areas(c.areas);
+        c.gesture();
+        pump();
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }
 
 TEST_F(WindowPlatformTest, FullScreenKeysStayWithTheWindow) {

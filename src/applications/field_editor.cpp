@@ -51,7 +51,10 @@ std::string edit_field(int max_length) {
     locate(cursor_row(), cursor_column() - max_length - 1);
 
     std::string answer;
+    HotAreas typing;
+    typing.text_entry = true;
     for (;;) {
+        offer_hot_areas(typing);
         const auto key = wait_key();
         char typed = key[0];
 

@@ -75,7 +75,18 @@ std::string next_key();
 // A pause for "any key": takes the whole key, extended keys included.
 void wait_any_key();
 
-std::string upper_case(std::string_view text);  // a-z only, both bytes of a key
+std::string upper_case(std::string_view text);
+
+// --- the pointer's view of the screen ---
+// The screen about to wait says where its items are (and whether it waits
+// for any key, scrolls or edits text); taking a key withdraws it.
+void offer_hot_areas(HotAreas areas);
+const HotAreas& offered_hot_areas();
+// Shorthands for the common waits.
+HotAreas any_key_areas();
+// Where the reader is, as a link names it.
+void set_place(std::string_view place);
+const std::string& current_place_name();  // a-z only, both bytes of a key
 
 // --- files ---
 // Opens a file for reading by position, read-only: nothing is created, and

@@ -44,6 +44,8 @@ struct ConsoleState {
     std::map<int, OpenFile> open_files;  // by file number
     std::mt19937 random_generator{0};
     Pacing pacing;
+    HotAreas hot_areas;
+    std::string place;
 };
 
 ConsoleState& console_state();

@@ -141,7 +141,11 @@ void read_at(int file_number, long position, std::span<char> buffer) {
     auto& file = file_for(file_number);
     std::memset(buffer.data(), 0, buffer.size());
     if (position < 1) throw ConsoleFailure("Bad record number");
-    if (changed_since_opened(file)) throw ConsoleFailure(file.name + " was changed while it was being read");
+    // A file the platform brings in as it is read grows as it arrives; that is
+    // no change made behind the program's back.
+    auto* attached = detail::console_state().platform;
+    const bool arriving = attached && attached->before_read(file.name, position - 1, buffer.size());
+    if (!arriving && changed_since_opened(file)) throw ConsoleFailure(file.name + " was changed while it was being read");
     std::size_t done = 0;
     while (done < buffer.size()) {
         const auto got = ::pread(file.descriptor, buffer.data() + done, buffer.size() - done,

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "console/platform.hpp"
@@ -47,6 +48,8 @@ public:
     void beep(double frequency, double ticks) override { beeps.push_back({frequency, ticks}); }
     int video_mode() override { return mode; }
     void write_stdout(std::string_view text) override { stdout_text += text; }
+    void offer_hot_areas(const HotAreas& areas) override { hot_areas = areas; }
+    void place_changed(std::string_view place) override { places.emplace_back(place); }
     void output_closed(const std::string& path) override { closed_outputs.push_back(path); }
     int viewer_columns(int art_columns) override { return std::clamp(art_columns, screen_columns, std::max(screen_columns, columns)); }
 
@@ -66,6 +69,8 @@ public:
     std::vector<Beep> beeps;
     std::string stdout_text;
     std::vector<std::string> closed_outputs;  // the output files put in place, as the page would be handed them
+    HotAreas hot_areas;               // what the screen offered last
+    std::vector<std::string> places;  // every place the reader reached
 
 private:
     struct ScriptedKey {

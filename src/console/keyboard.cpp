@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "console/keys.hpp"
+
 namespace prism {
 
 using detail::console_state;
@@ -15,10 +17,40 @@ std::string upper_case(std::string_view text) {
     return out;
 }
 
+void offer_hot_areas(HotAreas areas) {
+    auto& state = console_state();
+    if (areas == state.hot_areas) return;
+    state.hot_areas = std::move(areas);
+    platform().offer_hot_areas(state.hot_areas);
+}
+
+const HotAreas& offered_hot_areas() { return console_state().hot_areas; }
+
+HotAreas any_key_areas() {
+    HotAreas areas;
+    areas.tap = std::string(key::enter);
+    return areas;
+}
+
+void set_place(std::string_view place) {
+    auto& state = console_state();
+    if (place == state.place) return;
+    state.place = std::string(place);
+    platform().place_changed(state.place);
+}
+
+const std::string& current_place_name() { return console_state().place; }
+
+// A key taken means the screen moves on: what it offered the pointer is stale.
+static std::string taken(std::string key) {
+    if (!key.empty() && !console_state().hot_areas.empty()) offer_hot_areas({});
+    return key;
+}
+
 std::string poll_key() {
     auto& state = console_state();
     if (!state.pending_scan.empty()) return std::exchange(state.pending_scan, {});
-    return platform().poll_key();
+    return taken(platform().poll_key());
 }
 
 // Block until the platform has a key, presenting the screen first.
@@ -26,7 +58,7 @@ static std::string take_key() {
     present();
     for (;;) {
         auto key = platform().poll_key();
-        if (!key.empty()) return key;
+        if (!key.empty()) return taken(std::move(key));
         platform().wait_for_input();
     }
 }
@@ -48,13 +80,19 @@ static std::string next_raw_key() {
 
 std::string next_key() { return upper_case(next_raw_key()); }
 
-void wait_any_key() { (void)next_key(); }
+void wait_any_key() {
+    offer_hot_areas(any_key_areas());
+    (void)next_key();
+}
 
 std::string input_line() {
     constexpr std::size_t longest_line = 255;
+    HotAreas typing;
+    typing.text_entry = true;
     for (;;) {
         std::string line;
         for (;;) {
+            offer_hot_areas(typing);
             const auto key = next_raw_key();
             if (key.size() != 1) continue;  // extended keys are not text
             const auto c = static_cast<unsigned char>(key[0]);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/hot_areas.hpp"
 #include "console/vga/vga.hpp"
 
 namespace prism {
@@ -168,6 +169,20 @@ public:
     // Where the file system is out of the user's reach, the platform hands
     // the file over.
     virtual void output_closed(const std::string& /*path*/) {}
+
+    // The program is about to read `length` bytes from `offset` (from 0) of
+    // a file it opened as `path`. A platform that brings the file in itself,
+    // over a slow line, waits here until those bytes are in and returns true:
+    // that file grows as it arrives.
+    virtual bool before_read(const std::string& /*path*/, long /*offset*/, std::size_t /*length*/) { return false; }
+
+    // Where the screen that is about to wait for keys has its items; empty
+    // once a key has been taken, until the next screen says. A backend with a
+    // pointer turns gestures into keys by these (keys_for_pointer).
+    virtual void offer_hot_areas(const HotAreas& /*areas*/) {}
+
+    // Where the reader is now, as a link names it ("" before the main menu).
+    virtual void place_changed(std::string_view /*place*/) {}
 };
 
 }  // namespace prism

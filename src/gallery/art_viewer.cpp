@@ -48,6 +48,7 @@ public:
             locate(speed_place.row, speed_place.column);
             print(paging_speed());
             show_position();
+            offer_hot_areas(scrolling_areas(piece_title(index_)));
             const auto key = next_key();
             if (key == key::f1) {
                 show_help();

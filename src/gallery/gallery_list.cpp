@@ -13,6 +13,8 @@
 #include "screen/effects.hpp"
 #include "screen/images/images.hpp"
 #include "screen/palette.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/places.hpp"
 #include "shell/themes.hpp"
 
 namespace prism {
@@ -70,6 +72,7 @@ class GalleryList {
 public:
     void run() {
         reset_art_ratings_table();
+        reached(gallery_item);
         compose();
         for (;;) {
             draw_list();
@@ -96,6 +99,7 @@ public:
             } else if (key == "S") {
                 for (int j = 1; j <= art_record_count; ++j) tag_piece(j);
             } else if (key == key::escape) {
+                reached(0);
                 show_main_screen();
                 return;
             } else if (key == key::enter) {
@@ -123,11 +127,17 @@ private:
     }
 
     void draw_list() const {
+        // The list stops at its ends; a tap walks the highlight within the five lines shown.
+        auto areas = list_areas(cursor_row_, visible_lines);
+        areas.wraps = false;
         for (int i = 1; i <= visible_lines; ++i) {
             set_colour(i == cursor_row_ ? highlight_colour : normal_colour);
             locate(list_row + i, list_column);
-            print(list_line(window_start_ + i), newline);
+            const auto line = list_line(window_start_ + i);
+            print(line, newline);
+            add_item(areas, list_row + i, list_column, line, i);
         }
+        offer_hot_areas(std::move(areas));
         set_colour(score_colour);
         locate(ranking_row, ranking_score_column);
         print(piece_score(highlighted()));
@@ -141,7 +151,10 @@ private:
     void view_pieces() const {
         for (int j = 1; j <= art_record_count; ++j) {
             if (!is_piece_tagged(j) && j != highlighted()) continue;
-            if (view_art_piece(j) == ViewerExit::back_to_list) break;
+            reached(gallery_item, j);
+            const auto exit = view_art_piece(j);
+            reached(gallery_item);
+            if (exit == ViewerExit::back_to_list) break;
         }
     }
 

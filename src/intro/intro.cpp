@@ -35,6 +35,7 @@ void run_intro(IntroPace pace) {
     // A key already waiting (typed ahead, or a repeat of the one that
     // brought us here) must not cut the scroll short: one is let go.
     (void)poll_key();
+    offer_hot_areas(any_key_areas());
     for (std::int32_t row = 0; row < intro_art_rows; ++row) {
         read_screen_row(intro_art_offset, row);
         copy_row(ScreenRowBuffer(), bottom_row_offset);

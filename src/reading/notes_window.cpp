@@ -29,6 +29,7 @@ void show_coders_notes() {
             locate(row, notes_column);
             print(view(NoteLineBuffer()), newline);
         }
+        offer_hot_areas(scrolling_areas("Coder's Notes", notes_window_rows));
         const auto key = next_key();
         if (key == key::down) {
             if (top_line < notes_last_top_line) ++top_line;

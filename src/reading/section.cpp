@@ -9,6 +9,7 @@
 #include "screen/image.hpp"
 #include "shell/list_menu.hpp"
 #include "shell/menu_items.hpp"
+#include "shell/places.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/themes.hpp"
 
@@ -42,9 +43,13 @@ void run_section(int number) {
     for (;;) {
         draw_image(menu.box_image(), menu.box_offset);
         for (int i = 1; i <= count; ++i) MenuItems()[i] = menu_label(menu, menu.entries[static_cast<std::size_t>(i - 1)]);
+        reached(number);
         const auto result = list_menu(menu.list_row, menu.list_column, count, state.section_selection);
         state.section_selection = result;
-        if (result == 0) return;
+        if (result == 0) {
+            reached(0);
+            return;
+        }
         if (result == list_menu_alt_d) {
             if (number == articles_section)
                 read_text(hidden_reader_entry.title, hidden_reader_entry.author, hidden_reader_entry.offset,
@@ -57,6 +62,7 @@ void run_section(int number) {
             continue;
         }
         const auto& entry = menu.entries[static_cast<std::size_t>(result - 1)];
+        reached(number, result);
         open_entry(entry);
         // The notes window draws the main screen back itself, without a fade.
         if (entry.opens != EntryKind::coders_notes) show_main_screen();

@@ -36,6 +36,7 @@ public:
           lines_(length / static_cast<double>(text_line_width)), self_description_(self_description) {}
 
     void open(std::string_view title, std::string_view author) {
+        title_ = std::string(title);
         fade_out();
         set_colour(reader_header_colour, 0);
         clear_screen();
@@ -65,6 +66,7 @@ public:
                 print(paging_speed(), semicolon);
             }
             show_position();
+            offer_hot_areas(scrolling_areas(title_));
             const auto key = next_key();
             if (key == key::f1) {
                 draw_image(ReaderHelp(), help_offset);
@@ -102,6 +104,7 @@ private:
     std::int32_t length_;
     double lines_;  // L: the text's length in lines, a half line for a half-filled last one
     bool self_description_;
+    std::string title_;
 };
 
 }  // namespace

@@ -14,7 +14,21 @@
 namespace prism {
 namespace {
 
-enum OptionCode : int { help = 'h', version = 'V', colours = 'c', fullscreen = 'f', scale = 's', cp437 = 1000, columns, baud, utf8 };
+enum OptionCode : int {
+    help = 'h',
+    version = 'V',
+    colours = 'c',
+    fullscreen = 'f',
+    scale = 's',
+    cp437 = 1000,
+    columns,
+    baud,
+    utf8,
+    door,
+    telnet,
+    forms,
+    idle_minutes,
+};
 
 constexpr OptionSpec terminal_options[] = {
     {"help", 'h', false, help},
@@ -25,6 +39,10 @@ constexpr OptionSpec terminal_options[] = {
     {"utf8", 0, false, utf8},
     {"columns", 0, true, columns},
     {"baud", 0, true, baud},
+    {"door", 0, true, door},
+    {"telnet", 0, false, telnet},
+    {"forms", 0, true, forms},
+    {"idle-minutes", 0, true, idle_minutes},
 };
 
 constexpr OptionSpec window_options[] = {
@@ -60,6 +78,16 @@ int whole_number(std::string_view option, std::string_view text, int smallest, i
         throw CommandLineError(std::string(option) + " takes a whole number from " + std::to_string(smallest) + " to " +
                                std::to_string(largest) + ", not '" + std::string(text) + "'");
     return value;
+}
+
+// The options that only make sense together, or not at all.
+void check_combinations(const CommandLine& line) {
+    const bool caller = !line.door_file.empty() || line.telnet;
+    if (!line.door_file.empty() && line.telnet) throw CommandLineError("--door and --telnet cannot be used together");
+    if (caller && !line.files.empty()) throw CommandLineError("--door and --telnet show the magazine, not FILEs");
+    if (line.idle_minutes && !caller) throw CommandLineError("--idle-minutes is for a caller: use it with --door or --telnet");
+    if (caller && (line.colours || line.cp437 || line.utf8))
+        throw CommandLineError("--colours, --cp437 and --utf8 are for a terminal of one's own: a caller's terminal decides them");
 }
 
 }  // namespace
@@ -101,11 +129,22 @@ CommandLine parse_command_line(Program program, const std::vector<std::string>& 
         case scale: line.scale = whole_number("--scale", value, 1, largest_scale); break;
         case columns: line.columns = whole_number("--columns", value, 1, largest_columns); break;
         case baud: line.baud = whole_number("--baud", value, smallest_baud, largest_baud); break;
+        case door:
+            if (value.empty()) throw CommandLineError("--door needs the drop file's name");
+            line.door_file = value;
+            break;
+        case telnet: line.telnet = true; break;
+        case forms:
+            if (value.empty()) throw CommandLineError("--forms needs a folder");
+            line.forms_folder = value;
+            break;
+        case idle_minutes: line.idle_minutes = whole_number("--idle-minutes", value, 1, most_idle_minutes); break;
         default: break;
         }
     }
     if (line.cp437 && line.utf8) throw CommandLineError("--cp437 and --utf8 cannot go together");
     line.files = parsed.operands;
+    check_combinations(line);
     return line;
 }
 
@@ -127,6 +166,16 @@ the other.
       --columns N     the width of a .bin file that does not say its own
       --baud N        play the FILEs as they would arrive at N bits a second
                       (ANSImation; 300 to 115200)
+      --door FILE     run as a BBS door: the caller is on standard input and
+                      output, FILE is the board's DOOR32.SYS or DOOR.SYS
+      --telnet        serve one telnet caller on standard input and output,
+                      as inetd or a systemd socket unit hands them over
+      --forms DIR     write the application forms in DIR; with --door or
+                      --telnet a caller's file never replaces another's
+                      (without it: a door's node folder, nodeN, or telnet's
+                      current folder)
+      --idle-minutes N  with --door or --telnet: drop a caller after N
+                      minutes without a key (telnet: 15 unless given)
   -h, --help          show this and leave
   -V, --version       show the version and leave
 
@@ -135,8 +184,9 @@ art (Ctrl or Shift a screen); Enter or Space the next file; F1 or Tab what
 is known of the file; Esc leaves (Space skips an ANSImation to its end).
 The magazine's own keys are in its help pages (F1), in prism(1) and in the
 README.
-Exit status: 0; 1 when a FILE or the terminal fails; 2 for a bad option or
-when prism.dat is not found; 130 after Ctrl-C.
+Exit status: 0, also when a caller hangs up, is idle too long or runs out
+of time; 1 when a FILE, the terminal or the drop file fails; 2 for a bad
+option or when prism.dat is not found; 130 after Ctrl-C.
 )";
     return R"(usage: prism-window [OPTION]... [FILE]...
 Prism Magazine in a window with the VGA card's look. With FILEs (ANSI,

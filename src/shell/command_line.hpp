@@ -26,12 +26,19 @@ struct CommandLine {
     int columns = 0;                       // the width of a .bin without SAUCE; 0: guessed
     int baud = 0;                          // play the files at this line speed; 0: as they are
     std::vector<std::string> files;        // art to show instead of the magazine
+    // A caller on standard input and output instead of a terminal: a BBS
+    // door with its drop file, or a telnet connection.
+    std::string door_file;
+    bool telnet = false;
+    std::string forms_folder;              // where the forms go; empty: the usual place
+    std::optional<int> idle_minutes;       // a caller with no key for this long is dropped
 };
 
 inline constexpr int largest_scale = 16;
 inline constexpr int largest_columns = 65535;
 inline constexpr int smallest_baud = 300;
 inline constexpr int largest_baud = 115200;
+inline constexpr int most_idle_minutes = 24 * 60;
 
 // argv[0] is passed over; the arguments are not changed.
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments);

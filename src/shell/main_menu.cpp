@@ -27,12 +27,16 @@ constexpr std::array<ExitChoice, 2> exit_choices = {{{" YEAH ", 14, 31}, {" NAH 
 
 void draw_menu_items() {
     const auto& state = shell_state();
+    auto areas = list_areas(state.main_selection, 7);
     for (int i = 1; i <= 7; ++i) {
         set_colour(state.normal_fg, 0);
         if (i == state.main_selection) set_colour(state.highlight_fg, state.highlight_bg);
         locate(state.menu_row + i - 1, state.menu_column);
-        print(main_menu_labels[static_cast<std::size_t>(i - 1)], i < 7 ? newline : semicolon);
+        const auto label = main_menu_labels[static_cast<std::size_t>(i - 1)];
+        print(label, i < 7 ? newline : semicolon);
+        add_item(areas, state.menu_row + i - 1, state.menu_column, label, i);
     }
+    offer_hot_areas(std::move(areas));
 }
 
 void show_help() {
@@ -76,13 +80,19 @@ void exit_box() {
     draw_image(ExitBox(), exit_box_offset);
     int choice = 1;
     for (;;) {
+        // Left and Right both go to the other choice.
+        auto areas = list_areas(choice, 2);
+        areas.previous = key::left;
+        areas.next = key::right;
         for (int c = 1; c <= 2; ++c) {
             const auto& item = exit_choices[static_cast<std::size_t>(c - 1)];
             set_colour(0, 7);
             if (choice == c) set_colour(15, 0);
             locate(item.row, item.column);
             print(item.label, newline);
+            add_item(areas, item.row, item.column, item.label, c);
         }
+        offer_hot_areas(std::move(areas));
         const auto key = next_key();
         if (key == key::right || key == key::left) {
             if (++choice == 3) choice = 1;

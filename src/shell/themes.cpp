@@ -7,6 +7,7 @@
 #include "screen/images/images.hpp"
 #include "screen/palette.hpp"
 #include "shell/menu_items.hpp"
+#include "shell/places.hpp"
 #include "shell/shell_state.hpp"
 
 namespace prism {
@@ -64,12 +65,15 @@ void choose_theme() {
     int selection = 1;
     set_colour(chooser_dim, 0);
     for (;;) {
+        auto areas = list_areas(selection, 4);
         for (int k = 1; k <= 4; ++k) {
             if (k == selection) set_colour(chooser_bright);
             locate(k + chooser_label_row - 1, chooser_label_column);
             print(MenuItems()[k], newline);
             set_colour(chooser_dim);
+            add_item(areas, k + chooser_label_row - 1, chooser_label_column, MenuItems()[k], k);
         }
+        offer_hot_areas(std::move(areas));
         const auto key = next_key();
         if (key == key::up) {
             if (--selection == 0) selection = 4;
@@ -80,6 +84,7 @@ void choose_theme() {
         }
     }
     apply_theme(themes[static_cast<std::size_t>(selection - 1)]);
+    reached_theme(selection);
     show_main_screen();
 }
 

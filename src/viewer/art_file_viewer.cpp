@@ -5,7 +5,9 @@
 #include "viewer/art_file_viewer.hpp"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
@@ -24,6 +26,7 @@ constexpr int label_foreground = 11;
 constexpr int box_inner_width = 66;
 constexpr int box_column = (screen_columns - box_inner_width - 2) / 2 + 1;
 constexpr int most_comment_lines = 8;
+constexpr std::size_t most_fact_lines = 5;
 constexpr int label_width = 8;
 
 constexpr char top_left = '\xC9', top_right = '\xBB', bottom_left = '\xC8', bottom_right = '\xBC';
@@ -52,6 +55,25 @@ std::string fitted(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, width));
     out.resize(width, ' ');
     return out;
+}
+
+// The text in lines of at most `width` columns, broken at spaces (a word
+// longer than a line is broken where it must be); the lines after the
+// first are indented by two.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string_view indent;
+    while (indent.size() + text.size() > width) {
+        const std::size_t room = width - indent.size();
+        std::size_t cut = text.substr(0, room + 1).rfind(' ');
+        if (cut == std::string_view::npos || cut == 0) cut = room;
+        lines.push_back(std::string(indent) + std::string(text.substr(0, cut)));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        indent = "  ";
+    }
+    if (!text.empty() || lines.empty()) lines.push_back(std::string(indent) + std::string(text));
+    return lines;
 }
 
 enum class Leaving { next_file, all };
@@ -101,6 +123,7 @@ public:
             draw();
         }
         for (;;) {
+            offer_hot_areas(scrolling_areas(file_.name));
             const auto key = next_key();
             if (key == key::escape || key == key::enter || key == key::space) {
                 put_back_the_card();
@@ -109,6 +132,7 @@ public:
             if (key == key::f1 || key == key::tab) {
                 model().exact_colours.clear();  // the box has the text colours
                 show_record();
+                offer_hot_areas(any_key_areas());
                 next_key();
                 draw();
             } else {
@@ -344,9 +368,14 @@ private:
             std::string line = note;
             line[0] = static_cast<char>(line[0] >= 'a' && line[0] <= 'z' ? line[0] - 32 : line[0]);
             lines.push_back(line);
-            if (lines.size() >= 5) break;
+            if (lines.size() >= most_fact_lines) break;
         }
-        return lines;
+        // A long note goes on over the next lines rather than past the frame.
+        std::vector<std::string> fitting;
+        for (const auto& line : lines)
+            for (auto& part : wrapped(line, box_inner_width - 2)) fitting.push_back(std::move(part));
+        if (fitting.size() > most_fact_lines) fitting.resize(most_fact_lines);
+        return fitting;
     }
 
     ArtFile& file_;

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
-import { openSite, readKeyLines } from "./browser.mjs";
+import { openSite, readKeyLines, steps } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [siteFolder, referenceProgram] = process.argv.slice(2).map((p) => resolve(p));
@@ -27,18 +27,7 @@ const reference = join(scratch, "reference");
 
 const site = await openSite(siteFolder, { downloads });
 const { page } = site;
-let failed = false;
-
-async function step(name, body) {
-  if (failed) return;
-  try {
-    await body();
-    console.log("ok   " + name);
-  } catch (error) {
-    failed = true;
-    console.log("FAIL " + name + "\n" + (error.stack ?? error));
-  }
-}
+const { step, failed } = steps();
 
 const enter = () => site.press("Enter", "Enter");
 const escape = () => site.press("Escape", "Escape");
@@ -64,22 +53,27 @@ await step("the intro draws on the canvas and in the screen's text", async () =>
   assert.ok(lit > 1000, `only ${lit} pixels lit`);
 });
 
-await step("the screen is centred and whole in every window, at a whole scale where one fits", async () => {
-  // [width, height, device pixels per CSS pixel, device pixels per screen pixel (0: shrunk to fit)]
-  const windows = [[1400, 900, 1, 2], [800, 600, 1, 1], [1920, 1080, 1, 2], [1400, 900, 2, 4], [400, 800, 1, 0]];
+await step("the screen is centred, whole and 8:5 in every window: a whole scale where one fills it, else smooth and filling", async () => {
+  // [width, height, device pixels per CSS pixel, device pixels per screen pixel (0: a smooth scale)]
+  const windows = [[1400, 900, 1, 2], [1300, 850, 1, 2], [1400, 900, 2, 4], [800, 600, 1, 0], [1920, 1080, 1, 0],
+                   [1366, 768, 1, 0], [400, 800, 1, 0], [844, 390, 3, 0]];
   for (const [width, height, deviceScaleFactor, scale] of windows) {
     await page.setViewport({ width, height, deviceScaleFactor });
     await page.waitForFunction((w) => window.innerWidth === w, {}, width);
     await sleep(300);  // the page's resize handler has run
     const box = await page.evaluate(() => {
       const r = document.getElementById("screen").getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
-               room: window.innerHeight - document.getElementById("bar").offsetHeight };
+      const below = ["keys", "typing", "bar"].reduce((sum, id) => sum + document.getElementById(id).offsetHeight, 0);
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+               room: window.innerHeight - below, smooth: document.getElementById("screen").classList.contains("smooth") };
     });
     const what = `${width}x${height}@${deviceScaleFactor}: ${JSON.stringify(box)}`;
     assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= box.room + 0.5, "cut off in " + what);
     assert.ok(Math.abs(box.left - (width - box.right)) <= 1, "not centred in " + what);
+    assert.ok(Math.abs(box.width / box.height - 1.6) < 0.01, "not 8:5 in " + what);
+    assert.equal(box.smooth, scale === 0, "smoothing in " + what);
     if (scale) assert.equal(box.width * deviceScaleFactor, 640 * scale, "scale in " + what);
+    else assert.ok(Math.abs(box.width - width) < 1 || Math.abs(box.height - box.room) < 1, "the room is not filled in " + what);
   }
   await page.setViewport({ width: 1400, height: 900 });
 });
@@ -194,4 +188,4 @@ await step("nothing went wrong on the page meanwhile", async () => {
 
 await site.close();
 rmSync(scratch, { recursive: true, force: true });
-process.exit(failed ? 1 : 0);
+process.exit(failed() ? 1 : 0);

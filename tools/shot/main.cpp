@@ -29,8 +29,9 @@ the script, and writes the screen it is left on. With --whole it draws
 every row and column of FILE into one PNG instead.
 
   -k, --keys SCRIPT   keys by name, separated by spaces: Enter Esc Space Tab
-                      Backspace Up Down Left Right Home End PgUp PgDn
-                      Shift-Tab F1..F12 Alt-A..Alt-Z, or one character
+                      Backspace Up Down Left Right Ctrl-Left Ctrl-Right
+                      Home End PgUp PgDn Shift-Tab F1..F12 Alt-A..Alt-Z,
+                      or one character
   -o, --output OUT    the file to write ("-" with --text or --ans: stdout)
       --text          the screen as UTF-8 text instead of a PNG
       --ans           the screen as ANSI art with a SAUCE record

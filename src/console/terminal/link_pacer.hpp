@@ -53,6 +53,13 @@ public:
     // looked at again; nothing when no frame is on its way.
     std::optional<Clock::time_point> next_check(Clock::time_point now) const;
 
+    // What the link is said to carry before anything is measured (a BBS's
+    // drop file gives the caller's line speed); what is measured later
+    // takes over from it as from any other sample.
+    void assume_bytes_per_second(double rate) {
+        if (!bytes_per_second_ && rate > 0) bytes_per_second_ = rate;
+    }
+
     bool answering() const { return answering_; }
     // True when the output queue can be read: frames wait for it to drain.
     bool sees_queue() const { return queue_known_; }

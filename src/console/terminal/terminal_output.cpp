@@ -30,6 +30,15 @@ std::string too_small_message(TerminalSize size) {
            std::to_string(size.rows) + ". Please enlarge it.";
 }
 
+std::string bbs_pen(ColourCode foreground, ColourCode background) {
+    std::string out = "0";
+    if (foreground != any_colour && foreground >= 8) out += ";1";
+    if (background >= 8) out += ";5";
+    if (foreground != any_colour) out += ";" + std::to_string(30 + static_cast<int>(foreground & 7));
+    out += ";" + std::to_string(40 + static_cast<int>(background & 7));
+    return out;
+}
+
 void FrameWriter::invalidate() {
     showing_ = Showing::unknown;
     shown_valid_ = false;
@@ -38,6 +47,7 @@ void FrameWriter::invalidate() {
     pen_background_.reset();
     cursor_.reset();
     cursor_shown_.reset();
+    ice_shown_.reset();
 }
 
 CursorPosition FrameWriter::cell_position(int row, int column) const {
@@ -114,6 +124,10 @@ bool FrameWriter::pen_draws(const Look& look) const {
 }
 
 void FrameWriter::set_pen(const Look& look, std::string& out) {
+    if (style_ == SgrStyle::ansi_bbs) {
+        set_bbs_pen(look, out);
+        return;
+    }
     const bool foreground = look.foreground != any_colour && pen_foreground_ != look.foreground;
     const bool background = pen_background_ != look.background;
     if (!foreground && !background) return;
@@ -123,6 +137,38 @@ void FrameWriter::set_pen(const Look& look, std::string& out) {
     if (background) append_sgr_colour(out, mode_, look.background, false);
     out += 'm';
     if (foreground) pen_foreground_ = look.foreground;
+    pen_background_ = look.background;
+}
+
+// Bold and blink are switched off only by a reset, which takes the colours
+// with it: a pen that loses one is written whole; one that only gains them
+// or changes colour gets just that.
+void FrameWriter::set_bbs_pen(const Look& look, std::string& out) {
+    const bool foreground = look.foreground != any_colour && pen_foreground_ != look.foreground;
+    const bool background = pen_background_ != look.background;
+    if (!foreground && !background) return;
+    const auto bright = [](const std::optional<ColourCode>& code) { return code && *code != any_colour && *code >= 8; };
+    const auto wanted_foreground = look.foreground != any_colour ? std::optional(look.foreground) : pen_foreground_;
+    const bool bold_goes = bright(pen_foreground_) && !bright(wanted_foreground);
+    const bool blink_goes = bright(pen_background_) && look.background < 8;
+    out += "\x1b[";
+    if (!pen_foreground_ || !pen_background_ || bold_goes || blink_goes) {
+        // After a reset the foreground is the terminal's default: one is
+        // always written.
+        const ColourCode written_foreground = wanted_foreground && *wanted_foreground != any_colour ? *wanted_foreground : 7;
+        out += bbs_pen(written_foreground, look.background);
+        pen_foreground_ = written_foreground;
+    } else {
+        std::string parameters;
+        const auto add = [&](int code) { parameters += (parameters.empty() ? "" : ";") + std::to_string(code); };
+        if (foreground && look.foreground >= 8 && !bright(pen_foreground_)) add(1);
+        if (background && look.background >= 8 && !bright(pen_background_)) add(5);
+        if (foreground && (look.foreground & 7) != (*pen_foreground_ & 7)) add(30 + static_cast<int>(look.foreground & 7));
+        if (background && (look.background & 7) != (*pen_background_ & 7)) add(40 + static_cast<int>(look.background & 7));
+        out += parameters;
+        if (foreground) pen_foreground_ = look.foreground;
+    }
+    out += 'm';
     pen_background_ = look.background;
 }
 
@@ -191,6 +237,10 @@ void FrameWriter::present(const Model& model, TerminalSize size, bool blink_visi
     const int columns = std::clamp(model.columns, screen_columns, size.columns);
     if (showing_ != Showing::screen || size_ != size || columns_ != columns) start_screen(size, columns, out);
     if (mode_ == ColourMode::palette) update_palette(dac, out);
+    if (style_ == SgrStyle::ansi_bbs && ice_shown_ != model.ice_colours) {
+        out += model.ice_colours ? "\x1b[?33h" : "\x1b[?33l";
+        ice_shown_ = model.ice_colours;
+    }
 
     Frame wanted(static_cast<std::size_t>(screen_rows * columns));
     for (int cell = 0; cell < screen_rows * columns; ++cell) {

@@ -27,10 +27,19 @@ constexpr bool fits_screen(TerminalSize size) { return size.columns >= screen_co
 // What shows on the terminal when `size` is too small for the screen.
 std::string too_small_message(TerminalSize size);
 
+// How the 16 colours are written. Terminals of today take SGR 90-97 and
+// 100-107 for the bright ones; an ANSI-BBS terminal (SyncTERM, NetRunner,
+// ANSI.SYS) knows only 0, 1, 5, 30-37 and 40-47, and shows a bright
+// foreground as bold and a bright background as blink in its iCE mode
+// (CSI ? 33 h, which is sent as the model's iCE flag changes). In that style
+// a pen is changed by adding bold or blink, or by a reset and everything
+// again when one of them has to go.
+enum class SgrStyle { standard, ansi_bbs };
+
 class FrameWriter {
 public:
-    FrameWriter(ColourMode mode, GlyphEncoding encoding)
-        : mode_(mode), encoding_(encoding), fade_levels_(fewest_fade_levels(mode)) {}
+    FrameWriter(ColourMode mode, GlyphEncoding encoding, SgrStyle style = SgrStyle::standard)
+        : mode_(mode), encoding_(encoding), style_(style), fade_levels_(fewest_fade_levels(mode)) {}
 
     // Appends what takes the terminal from what it shows to `model`, with
     // blinking cells drawn (`blink_visible`) or hidden. Appends nothing when
@@ -52,6 +61,7 @@ public:
 
     ColourMode mode() const { return mode_; }
     GlyphEncoding encoding() const { return encoding_; }
+    SgrStyle style() const { return style_; }
 
 private:
     // A cell's exact colour (0xRRGGBB) as this mode writes it.
@@ -73,11 +83,13 @@ private:
     void paint_cells(const Frame& wanted, std::string& out);
     void place_cursor(const Model& model, std::string& out);
     void set_pen(const Look& look, std::string& out);
+    void set_bbs_pen(const Look& look, std::string& out);
     bool pen_draws(const Look& look) const;
     CursorPosition cell_position(int row, int column) const;
 
     ColourMode mode_;
     GlyphEncoding encoding_;
+    SgrStyle style_;
     int fade_levels_;
     Showing showing_ = Showing::unknown;
     TerminalSize size_{};
@@ -90,6 +102,12 @@ private:
     std::optional<ColourCode> pen_foreground_, pen_background_;
     std::optional<CursorPosition> cursor_;
     std::optional<bool> cursor_shown_;
+    std::optional<bool> ice_shown_;  // ansi_bbs: the terminal's iCE mode as last set
 };
+
+// The SGR parameters of an ANSI-BBS pen: a reset, bold for a bright
+// foreground (8-15), blink for a bright background, then 30-37 and 40-47.
+// The ANSI colour indices are 0..15; a foreground of any_colour is left out.
+std::string bbs_pen(ColourCode foreground, ColourCode background);
 
 }  // namespace prism::terminal

@@ -113,6 +113,8 @@ struct TerminalPlatform::State {
     std::optional<Clock::time_point> last_bell;
     std::string deferred_stdout;
     std::uint64_t bytes_written = 0;
+    Clock::time_point last_key{};  // for the idle limit
+    std::optional<LineLimit> limit_reached;
 
     explicit State(TerminalSetup s) : setup(std::move(s)) {}
     ~State();
@@ -120,6 +122,11 @@ struct TerminalPlatform::State {
     Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
     TerminalSize size() const;
     void flush();
+    void queue(std::string_view bytes);
+    std::string decoded(std::string_view bytes);
+    std::optional<Clock::time_point> next_limit() const;
+    void check_limits();
+    [[noreturn]] void line_gone(const char* what) const;
     void write_some();
     void look_at_queue();
     bool link_free();
@@ -171,7 +178,7 @@ void TerminalPlatform::State::flush() {
         }
         if (written <= 0) {
             pending.clear();
-            throw ConsoleFailure("The terminal has gone away");
+            line_gone("The terminal has gone away");
         }
         bytes_written += static_cast<std::uint64_t>(written);
         pacer.written(static_cast<std::size_t>(written), now());
@@ -179,6 +186,47 @@ void TerminalPlatform::State::flush() {
     }
     pending.clear();
     frame_in_flight = false;
+}
+
+// Output for the line, through its codec when it has one.
+void TerminalPlatform::State::queue(std::string_view bytes) {
+    if (setup.line_codec)
+        pending += setup.line_codec->encode(bytes);
+    else
+        pending += bytes;
+}
+
+// Input from the line, its protocol taken out; what the protocol answers
+// goes out with the rest of the output.
+std::string TerminalPlatform::State::decoded(std::string_view bytes) {
+    if (!setup.line_codec) return std::string(bytes);
+    auto keys_and_answers = setup.line_codec->decode(bytes);
+    pending += setup.line_codec->take_replies();
+    return keys_and_answers;
+}
+
+// The first of the setup's limits to run out, if it has any.
+std::optional<Clock::time_point> TerminalPlatform::State::next_limit() const {
+    std::optional<Clock::time_point> first = setup.end_by;
+    if (setup.idle_limit) {
+        const auto idle_end = last_key + *setup.idle_limit;
+        first = first ? std::min(*first, idle_end) : idle_end;
+    }
+    return first;
+}
+
+void TerminalPlatform::State::check_limits() {
+    const auto at = now();
+    if (setup.end_by && at >= *setup.end_by) limit_reached = LineLimit::time_up;
+    else if (setup.idle_limit && at - last_key >= *setup.idle_limit) limit_reached = LineLimit::idle;
+    if (limit_reached) throw ProgramEnd(0);
+}
+
+// The other end has gone: on a caller's line the call is over, on a
+// terminal of one's own it is a failure.
+void TerminalPlatform::State::line_gone(const char* what) const {
+    if (setup.hang_up_ends) throw ProgramEnd(0);
+    throw ConsoleFailure(what);
 }
 
 // What waits on this side of the link (ours and the kernel's), for the pacer.
@@ -218,7 +266,7 @@ void TerminalPlatform::State::write_some() {
     if (switched) ::fcntl(fd, F_SETFL, flags);
     if (gone) {
         pending.clear();
-        throw ConsoleFailure("The terminal has gone away");
+        line_gone("The terminal has gone away");
     }
     pending.erase(0, done);
     if (done > 0) pacer.written(done, now());
@@ -257,10 +305,10 @@ void TerminalPlatform::State::send(const Model& model, bool paced) {
     if (!frame.empty()) {
         if (const auto level = palette_level_of(model.dac); level && *level > 0 && *level < palette_levels)
             fade_level_bytes = frame.size();
-        pending += frame;
-        pending += status_request;
+        queue(frame);
+        if (setup.frame_answers) queue(status_request);
         frame_in_flight = true;
-        pacer.frame_sent(frame.size() + status_request.size(), now());
+        pacer.frame_sent(frame.size() + (setup.frame_answers ? status_request.size() : 0), now());
     }
     write_some();
 }
@@ -274,6 +322,7 @@ void TerminalPlatform::State::take_answers() {
 // Output's part of every wait: go on writing, and once the terminal has
 // taken the last frame, send the newest model if it has not seen it.
 void TerminalPlatform::State::service(bool paced) {
+    check_limits();
     write_some();
     if (model_unsent && last_model && link_free()) send(*last_model, paced);
 }
@@ -296,6 +345,11 @@ void TerminalPlatform::State::show(const Model& model, bool paced) {
 // limit) for it, for the wake-up pipe or, while output is pending, for room
 // to write. True when something woke it.
 bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout) {
+    check_limits();
+    if (const auto limit_at = next_limit()) {
+        const auto left = std::max(*limit_at - now(), Clock::duration::zero());
+        timeout = timeout ? std::min(*timeout, left) : left;
+    }
     std::array<pollfd, 3> watched{{{setup.input_fd, POLLIN, 0},
                                    {session->wake_fd(), POLLIN, 0},
                                    {setup.output_fd, static_cast<short>(pending.empty() ? 0 : POLLOUT), 0}}};
@@ -309,14 +363,16 @@ bool TerminalPlatform::State::read_input(std::optional<Clock::duration> timeout)
     if (watched[0].revents & POLLIN) {
         char buffer[read_chunk];
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
-        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw ConsoleFailure("The terminal was closed");
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) line_gone("The terminal was closed");
         if (got > 0) {
-            reader->push({buffer, static_cast<std::size_t>(got)}, now());
+            reader->push(decoded({buffer, static_cast<std::size_t>(got)}), now());
             take_answers();
+            write_some();
         }
     } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        throw ConsoleFailure("The terminal was closed");
+        line_gone("The terminal was closed");
     }
+    check_limits();
     return true;
 }
 
@@ -351,6 +407,7 @@ void TerminalPlatform::State::take_keys() {
             repaint_if_taken_back();
             continue;
         }
+        last_key = now();
         queue_key(keys, std::move(key));
     }
 }
@@ -363,6 +420,7 @@ void TerminalPlatform::State::ask_terminal(bool palette, bool probe_utf8) {
     if (palette) questions += palette_query();
     if (probe_utf8) questions += utf8_probe;
     questions += device_attributes_request;
+    if (setup.line_codec) questions = setup.line_codec->encode(questions);
     if (!write_whole(setup.output_fd, questions)) return;
     const auto deadline = Clock::now() + setup.palette_timeout;
     while (!reader->answers().attributes) {
@@ -376,7 +434,7 @@ void TerminalPlatform::State::ask_terminal(bool palette, bool probe_utf8) {
         const auto got = ::read(setup.input_fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        reader->push({buffer, static_cast<std::size_t>(got)}, now());
+        reader->push(decoded({buffer, static_cast<std::size_t>(got)}), now());
     }
     if (palette) {
         if (const auto found = palette_of(reader->answers())) {
@@ -412,6 +470,10 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     s.session = std::make_unique<TerminalSession>(s.setup.input_fd, s.setup.output_fd, s.setup.handle_signals);
     s.reader = std::make_unique<KeyReader>(s.setup.terminal_name.empty() ? environment.term : s.setup.terminal_name,
                                            s.utf8 ? InputEncoding::utf8 : InputEncoding::cp437);
+    // What the line's codec already holds (typed while the line was set up).
+    if (s.setup.line_codec) {
+        if (const auto early = s.decoded({}); !early.empty()) s.reader->push(early, s.now());
+    }
 
     // A locale that does not say UTF-8 may just be a bare one (su, cron, a
     // container reached by ssh): the terminal itself is asked.
@@ -423,11 +485,13 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     const auto encoding = s.utf8                    ? GlyphEncoding::utf8
                           : s.setup.cp437_terminal ? GlyphEncoding::cp437_raw
                                                    : GlyphEncoding::cp437;
-    s.writer = std::make_unique<FrameWriter>(s.mode, encoding);
+    s.writer = std::make_unique<FrameWriter>(s.mode, encoding, s.setup.sgr_style);
     s.fade_level_bytes = full_repaint_guess(s.mode);
+    if (s.setup.link_bytes_per_second) s.pacer.assume_bytes_per_second(*s.setup.link_bytes_per_second);
     struct stat output {};
     s.output_is_socket = ::fstat(s.setup.output_fd, &output) == 0 && S_ISSOCK(output.st_mode);
     s.epoch = s.now();
+    s.last_key = s.epoch;
     s.status_reports_seen = s.reader->answers().status_reports;
 }
 
@@ -438,7 +502,9 @@ void TerminalPlatform::present(const Model& model) { state_->show(model, true); 
 void TerminalPlatform::scroll_hint(int top, int bottom, bool up) {
     // Gathered with the next frame's bytes: one write shows the scroll and
     // the new row together.
-    state_->writer->scroll(top, bottom, up, state_->pending);
+    std::string bytes;
+    state_->writer->scroll(top, bottom, up, bytes);
+    state_->queue(bytes);
 }
 
 std::string TerminalPlatform::poll_key() {
@@ -505,7 +571,7 @@ void TerminalPlatform::beep(double frequency, double ticks) {
     const auto now = s.now();
     if (s.last_bell && now - *s.last_bell < bell_spacing) return;
     s.last_bell = now;
-    s.pending += '\a';
+    s.queue("\a");
     s.write_some();
 }
 
@@ -519,6 +585,7 @@ int TerminalPlatform::viewer_columns(int art_columns) {
     return std::clamp(art_columns, screen_columns, std::max(screen_columns, state_->size().columns));
 }
 
+std::optional<LineLimit> TerminalPlatform::limit_reached() const { return state_->limit_reached; }
 std::size_t TerminalPlatform::input_held() const { return state_->reader->held() + state_->keys.size(); }
 
 }  // namespace prism

@@ -16,12 +16,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/platform.hpp"
 #include "console/terminal/terminal_colour.hpp"
 #include "console/terminal/terminal_output.hpp"
 
 namespace prism {
+
+// What sits between the backend and a line that is no terminal (a telnet
+// connection): every byte read goes through decode() before the tokenizer,
+// every byte written through encode(), and what the line's own protocol has
+// to answer (take_replies) is sent as it is.
+class LineCodec {
+public:
+    virtual ~LineCodec() = default;
+    virtual std::string decode(std::string_view bytes) = 0;
+    virtual std::string encode(std::string_view bytes) = 0;
+    virtual std::string take_replies() = 0;
+};
+
+// The limits a caller's line may have: no key for the idle time, or the
+// time the caller was given is up.
+enum class LineLimit { idle, time_up };
 
 // What the backend runs on. open() fills it in for the controlling
 // terminal; tests and benchmarks give a pty, a pipe or a memory file.
@@ -46,6 +63,22 @@ struct TerminalSetup {
     // wait for their answers at most.
     std::chrono::milliseconds palette_timeout{100};
     int stdout_fd = 1;  // where write_stdout's text goes, after the terminal is restored
+
+    // A caller's line rather than a terminal of one's own:
+    std::shared_ptr<LineCodec> line_codec;  // none: bytes go as they are
+    terminal::SgrStyle sgr_style = terminal::SgrStyle::standard;
+    // false: no status request after a frame, for a terminal that would not
+    // answer one (the pacer then goes by the output queue).
+    bool frame_answers = true;
+    std::optional<double> link_bytes_per_second;  // the pacer's first guess
+    // The other end going away (the input ends, a write fails) is a hang-up:
+    // the program ends as by its own end, status 0, without credits. False:
+    // a failure (ConsoleFailure), as for a terminal of one's own.
+    bool hang_up_ends = false;
+    // When a limit runs out the program ends as by a hang-up, and
+    // limit_reached() says which it was.
+    std::optional<Clock::duration> idle_limit;  // no key for this long
+    std::optional<Clock::time_point> end_by;    // on the setup's clock
 };
 
 class TerminalPlatform : public Platform {
@@ -74,6 +107,8 @@ public:
     bool utf8() const;
     terminal::GlyphEncoding glyph_encoding() const;
     std::uint64_t bytes_written() const;  // everything sent to the terminal so far
+    // The setup's limit that ended the program, if one did.
+    std::optional<LineLimit> limit_reached() const;
     // What input holds in memory now: bytes of unfinished sequences and keys queued.
     std::size_t input_held() const;
 

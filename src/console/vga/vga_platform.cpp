@@ -61,6 +61,16 @@ void VgaPlatform::wait_until(Clock::time_point deadline) {
     }
 }
 
+void VgaPlatform::offer_hot_areas(const HotAreas& areas) {
+    for (auto& key : pointer_.offer(areas)) queue_key(keys_, std::move(key));
+}
+
+int VgaPlatform::point(const Pointer& pointer) {
+    int queued = 0;
+    for (auto& key : pointer_.take(pointer, !keys_.empty())) queued += queue_key(keys_, std::move(key)) ? 1 : 0;
+    return queued;
+}
+
 void VgaPlatform::beep(double frequency, double ticks) {
     if (frequency <= 0 || ticks <= 0) return;
     play_tone(frequency, tone_seconds(ticks));

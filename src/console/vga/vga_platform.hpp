@@ -31,6 +31,9 @@ public:
     Clock::time_point now() override;
     void wait_until(Clock::time_point deadline) override;
     void beep(double frequency, double ticks) override;
+    // What the waiting screen offers the pointer; scrolling that came while
+    // the program was busy is queued now, if this screen scrolls.
+    void offer_hot_areas(const HotAreas& areas) override;
 
 protected:
     explicit VgaPlatform(ClockSource clock);
@@ -46,6 +49,10 @@ protected:
 
     // A key with no room left is dropped, as a full keyboard buffer drops it.
     void push_key(std::string key) { queue_key(keys_, std::move(key)); }
+    // A gesture of the pointer: queued as the keys it stands for on the
+    // waiting screen (PointerInput's rules); how many.
+    int point(const Pointer& pointer);
+    void forget_pointer() { pointer_.reset(); }
     void clear_keys() { keys_.clear(); }
     // The next present draws every cell (a new start of the page).
     void forget_picture() { painter_.clear(); }
@@ -62,6 +69,7 @@ private:
     Clock::time_point epoch_;
     Painter painter_;
     std::deque<std::string> keys_;
+    PointerInput pointer_;
 };
 
 }  // namespace prism::vga

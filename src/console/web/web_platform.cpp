@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "console/screen_text.hpp"
 #include "console/vga/canvas.hpp"
+#include "reading/data_file.hpp"
 
 namespace {
 
@@ -39,6 +41,34 @@ EM_ASYNC_JS(void, page_ended, (int status, const char* failure), {
     await Module.prismPage.ended(status, UTF8ToString(failure));
 });
 
+// What the screen offers the pointer, as far as the page needs it: the
+// list's items (row, column, width, position; four ints each) and which one
+// is highlighted, for screen readers; whether it scrolls or takes typing;
+// the title of what opened.
+EM_JS(void, page_hot_areas, (const int* items, int count, int selected, int scrolls, int typing, const char* title,
+                             int withdrawn), {
+    const list = [];
+    for (let i = 0; i < count; ++i) {
+        const at = (items >> 2) + 4 * i;
+        list.push({ row: HEAP32[at], column: HEAP32[at + 1], width: HEAP32[at + 2], position: HEAP32[at + 3] });
+    }
+    Module.prismPage.hotAreas({ items: list, selected, scrolls: !!scrolls, typing: !!typing, title: UTF8ToString(title),
+                                withdrawn: !!withdrawn });
+});
+
+EM_JS(void, page_place, (const char* place), {
+    Module.prismPage.place(UTF8ToString(place));
+});
+
+// Asleep until the bytes [start, end) of the issue have arrived.
+EM_ASYNC_JS(void, page_need_bytes, (double start, double end), {
+    await Module.prismPage.needBytes(start, end);
+});
+
+EM_JS(int, page_has_bytes, (double start, double end), {
+    return Module.prismPage.hasBytes(start, end) ? 1 : 0;
+});
+
 EM_JS(void, page_write_stdout, (const char* text, int length), {
     console.log(UTF8ToString(text, length));
 });
@@ -59,8 +89,65 @@ WebPlatform::~WebPlatform() {
 
 WebPlatform* WebPlatform::current() { return current_platform; }
 
-// The page's keys arrive by themselves (prism_key), waking the wait.
-void WebPlatform::take_events() {}
+// The page's keys and gestures arrive by themselves (prism_key,
+// prism_pointer), waking the wait; a reader's art file is shown here.
+void WebPlatform::take_events() { show_waiting_file(); }
+
+std::string WebPlatform::poll_key() {
+    auto key = VgaPlatform::poll_key();
+    if (!key.empty() && catching_up_ > 0) --catching_up_;
+    return key;
+}
+
+void WebPlatform::wait_until(Clock::time_point deadline) {
+    if (catching_up_ > 0) return;  // the screens a link passes by are not shown
+    VgaPlatform::wait_until(deadline);
+}
+
+void WebPlatform::catch_up(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) push_key(key);
+    catching_up_ = keys.size();
+}
+
+void WebPlatform::set_file_viewer(std::function<void(const std::string&)> show) { show_file_ = std::move(show); }
+
+void WebPlatform::take_file(std::string path) { files_.push_back(std::move(path)); }
+
+bool WebPlatform::show_waiting_file() {
+    if (files_.empty() || !show_file_ || showing_file_ || catching_up_ > 0) return false;
+    const auto path = std::move(files_.front());
+    files_.pop_front();
+    showing_file_ = true;
+    try {
+        show_file_(path);
+    } catch (...) {
+        showing_file_ = false;
+        throw;
+    }
+    showing_file_ = false;
+    return true;
+}
+
+void WebPlatform::offer_hot_areas(const HotAreas& areas) {
+    VgaPlatform::offer_hot_areas(areas);
+    std::vector<int> items;
+    items.reserve(areas.items.size() * 4);
+    for (const auto& item : areas.items) items.insert(items.end(), {item.row, item.column, item.width, item.position});
+    page_hot_areas(items.data(), static_cast<int>(areas.items.size()), areas.selected, areas.scrolls ? 1 : 0,
+                   areas.text_entry ? 1 : 0, areas.title.c_str(), areas.empty() ? 1 : 0);
+}
+
+void WebPlatform::place_changed(std::string_view place) { page_place(std::string(place).c_str()); }
+
+// The issue streams in beside the program; a read of bytes still on their
+// way waits for them (and the page shows how far it has got).
+bool WebPlatform::before_read(const std::string& path, long offset, std::size_t length) {
+    if (std::filesystem::path(path).filename() != data_file_name) return false;
+    const double start = static_cast<double>(offset), end = start + static_cast<double>(length);
+    if (page_has_bytes(start, end)) return true;
+    page_need_bytes(start, end);
+    return true;
+}
 
 void WebPlatform::sleep(std::optional<Clock::duration> longest) {
     page_wait(longest ? std::max(0.0, std::chrono::duration<double, std::milli>(*longest).count()) : -1.0);
@@ -97,6 +184,9 @@ bool WebPlatform::take_key(const web::BrowserKey& event) {
 
 void WebPlatform::wait_for_restart(int status, const std::string& failure) {
     clear_keys();
+    files_.clear();
+    catching_up_ = 0;
+    forget_pointer();
     page_ended(status, failure.c_str());
     clear_keys();
     forget_picture();
@@ -132,6 +222,17 @@ EMSCRIPTEN_KEEPALIVE int prism_key(const char* key, const char* code, int modifi
                                        (modifiers & 8) != 0,
                                        (modifiers & 16) != 0};
     return platform->take_key(event) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int prism_pointer(int gesture, int row, int column, int amount) {
+    auto* platform = prism::WebPlatform::current();
+    if (!platform || gesture < 0 || gesture > static_cast<int>(prism::Gesture::scroll_pages)) return 0;
+    return platform->take_pointer({static_cast<prism::Gesture>(gesture), row, column, amount});
+}
+
+// An art file the page has put into the file system, to be shown.
+EMSCRIPTEN_KEEPALIVE void prism_show_file(const char* path) {
+    if (auto* platform = prism::WebPlatform::current()) platform->take_file(path);
 }
 
 // The screen as text, valid until the next call.

@@ -6,6 +6,8 @@
 // browser until a key, a timer or the next blink change.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +28,28 @@ public:
 
     void write_stdout(std::string_view text) override;
     void output_closed(const std::string& path) override;
+    std::string poll_key() override;
+    void wait_until(Clock::time_point deadline) override;
+    bool before_read(const std::string& path, long offset, std::size_t length) override;
+    void offer_hot_areas(const HotAreas& areas) override;
+    void place_changed(std::string_view place) override;
 
     // A key event from the page; true when it became a DOS key (and the
     // browser's own action for it is to be stopped).
     bool take_key(const web::BrowserKey& event);
+
+    // A gesture on the screen: queued as the keys it stands for on the
+    // screen that waits now (PointerInput's rules); how many.
+    int take_pointer(const Pointer& pointer) { return point(pointer); }
+
+    // Keys that walk to where a link points, played with no pauses between
+    // the screens they pass; the screen they land on opens as usual.
+    void catch_up(const std::vector<std::string>& keys);
+
+    // Art files the reader hands the page (dropped or picked) are shown by
+    // `show` in the platform's next wait, over whatever the magazine shows.
+    void set_file_viewer(std::function<void(const std::string& path)> show);
+    void take_file(std::string path);
 
     // The program has ended (status) or failed (the failure's text): the page
     // says so beside the last screen and offers to start again. Returns when
@@ -47,7 +67,14 @@ private:
     void show_cells(const std::vector<vga::CellSpan>& spans) override;
     void play_tone(double frequency, double seconds) override;
 
+    // One file at a time: a file given while one is shown waits its turn.
+    bool show_waiting_file();
+
     web::RgbaCanvas canvas_;
+    std::size_t catching_up_ = 0;  // how many of the queued keys a link put there
+    std::function<void(const std::string&)> show_file_;
+    std::deque<std::string> files_;
+    bool showing_file_ = false;
 };
 
 }  // namespace prism

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "console/bios_keys.hpp"
 #include "console/console.hpp"
@@ -111,14 +113,26 @@ struct WindowPlatform::State {
     bool fullscreen = false;
     int scale = default_scale;  // the window's size as a multiple of the canvas when not resized by hand
 
-    // What handle() takes in, for the platform's queue.
-    std::deque<std::string> keys;
+    // What handle() takes in, for the platform's queue: keys, and gestures
+    // of the pointer, in the order they came.
+    std::deque<std::variant<std::string, Pointer>> taken;
     // The last key press became a key of its own, so the text it may also
     // produce (Alt-X gives "x" on X11) is not a second key.
     bool press_taken = false;
 
     bool audio_tried = false;
     SDL_AudioDeviceID audio = 0;
+
+    // The left button's press while it is held (a click, a drag that
+    // scrolls, a long hold).
+    struct Press {
+        int x = 0, y = 0;
+        Clock::time_point at;
+        int rows_sent = 0;
+        bool dragging = false;
+        std::deque<std::pair<Clock::time_point, int>> track;  // the last moments' heights, for a fling
+    };
+    std::optional<Press> press;
 
     State(WindowSetup s, const Painter& p) : setup(std::move(s)), painter(p) {}
     ~State() {
@@ -138,6 +152,9 @@ struct WindowPlatform::State {
         if (!drawn) return {};
         return {canvas_width_of(*drawn), canvas_height, vga::shown_height(*drawn, canvas_height), cell_width_of(*drawn)};
     }
+
+    // The pointer's moments are measured on the platform's clock.
+    Clock::time_point now() const { return setup.clock ? setup.clock() : Clock::now(); }
 
     // Where the canvas goes in the window: the largest whole multiple that
     // fits, centred with black around it.
@@ -253,15 +270,83 @@ struct WindowPlatform::State {
             if (dos_key.empty()) break;
             press_taken = makes_text(key);
             if (dos_key == key::interrupt) throw ProgramEnd(bios::interrupted_status);
-            keys.push_back(std::move(dos_key));
+            taken.emplace_back(std::move(dos_key));
             break;
         }
         case SDL_TEXTINPUT:
             if (std::exchange(press_taken, false)) break;
-            for (auto& dos_key : dos_keys_of_text(event.text.text)) keys.push_back(std::move(dos_key));
+            for (auto& dos_key : dos_keys_of_text(event.text.text)) taken.emplace_back(std::move(dos_key));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const auto at = now();
+                press = Press{event.button.x, event.button.y, at, 0, false, {{at, event.button.y}}};
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (press) dragged(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT) point(Gesture::back, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && press) released(event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+            if (notches != 0) point(Gesture::scroll_rows, x, y, notches * rows_per_notch);
+            break;
+        }
         default: break;
         }
+    }
+
+    // The pointer's gestures, in window pixels.
+    static constexpr int rows_per_notch = 3;    // as a browser scrolls three lines a notch
+    static constexpr int drag_start_rows_in_halves = 1;  // a move under half a row is still a click
+    static constexpr auto long_hold = std::chrono::milliseconds(600);
+    static constexpr auto fling_span = std::chrono::milliseconds(100);
+    static constexpr double fling_rows_per_second = 50;
+
+    int row_height() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        return glyph_height * (surface ? placement_in(*surface).scale : 1);
+    }
+    void point(Gesture gesture, int x, int y, int amount = 0) {
+        Cell cell;
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window.get())) {
+            const auto place = placement_in(*surface);
+            // In 8x16 cells, whatever the art viewer's cells are shown at.
+            const double across = static_cast<double>(vga::glyph_width) / place.shape.cell_width;
+            const double down = static_cast<double>(place.shape.height) / place.shape.shown_height;
+            cell = cell_at_pixel((x - place.x) * across / place.scale, (y - place.y) * down / place.scale);
+        }
+        taken.emplace_back(Pointer{gesture, cell.row, cell.column, amount});
+    }
+    void dragged(int x, int y) {
+        auto& p = *press;
+        const int height = row_height();
+        if (!p.dragging && 2 * std::max(std::abs(x - p.x), std::abs(y - p.y)) >= drag_start_rows_in_halves * height) p.dragging = true;
+        const auto at = now();
+        p.track.emplace_back(at, y);
+        while (p.track.size() > 2 && at - p.track.front().first > fling_span) p.track.pop_front();
+        if (!p.dragging) return;
+        // Drawn up, the text below comes into view: the keys go down.
+        const int rows = (p.y - y) / height;
+        if (rows != p.rows_sent) point(Gesture::scroll_rows, x, y, rows - p.rows_sent);
+        p.rows_sent = rows;
+    }
+    void released(int x, int y) {
+        const auto p = *std::exchange(press, std::nullopt);
+        const auto at = now();
+        if (!p.dragging) {
+            point(at - p.at >= long_hold ? Gesture::back : Gesture::tap, p.x, p.y);
+            return;
+        }
+        if (p.track.empty()) return;
+        const double seconds = std::chrono::duration<double>(at - p.track.front().first).count();
+        const double rows = static_cast<double>(p.track.front().second - y) / row_height();
+        if (seconds > 0 && std::abs(rows / seconds) >= fling_rows_per_second) point(Gesture::scroll_pages, x, y, rows > 0 ? 1 : -1);
     }
 
     std::filesystem::path save_screenshot() {
@@ -351,8 +436,13 @@ WindowPlatform::~WindowPlatform() = default;
 void WindowPlatform::take_events() {
     auto& s = *state_;
     s.pump();
-    for (auto& key : s.keys) push_key(std::move(key));
-    s.keys.clear();
+    for (auto& event : s.taken) {
+        if (auto* key = std::get_if<std::string>(&event))
+            push_key(std::move(*key));
+        else
+            point(std::get<Pointer>(event));
+    }
+    s.taken.clear();
 }
 
 void WindowPlatform::sleep(std::optional<Clock::duration> longest) {

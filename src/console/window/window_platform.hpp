@@ -26,6 +26,8 @@ struct WindowSetup {
     vga::ClockSource clock;
 };
 
+// Clicks, drags, the wheel and the right button become the keys of the
+// waiting screen's items (VgaPlatform::point).
 // Any call that reads events ends the program (a ProgramEnd without credits)
 // when the window's close button is used (status 0) or Ctrl-C is pressed in
 // it (status 130, as the terminal's interrupt).

@@ -88,6 +88,17 @@ def menu_frame(cv, x0, top, x1, bottom, glyphs, colour):
         cv.set(x, y, ch, colour, 0)
 
 
+def written_frame(cv, x0, top, x1, bottom, top_edge, side, bottom_edge, colour):
+    """A black box whose top and bottom edges are written out whole (the
+    artist's own corners and words in them) and whose sides are one glyph."""
+    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
+    cv.text(x0, top, top_edge, colour, 0)
+    for y in range(top + 1, bottom):
+        cv.set(x0, y, side, colour, 0)
+        cv.set(x1, y, side, colour, 0)
+    cv.text(x0, bottom, bottom_edge, colour, 0)
+
+
 def corner(cv, row, column, rows, columns):
     """Cells rows x columns of cv from (row, column), 1-based, as a canvas."""
     part = Canvas(rows)

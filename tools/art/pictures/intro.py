@@ -188,35 +188,96 @@ def beam_and_crystal(cv):
 def fan(cv, glass):
     """The spectrum leaves the crystal's lower point and fans downward:
     each colour full near the glass, then through ▓ ▒ ░ into its dark half,
-    which runs on down to the dawn."""
+    which runs on down to the dawn.  The fan's two edges, and the lines
+    between its dark colours, lean too little to step cleanly a column at
+    a time, so a cell they cross is drawn in the shade of how much of it
+    each side covers: ▓ ▒ ░ smooth the stair into a slope."""
     cx, _, _, point, _ = CRYSTAL
     ex, ey = cx + 0.5, point - 1.0
     n = len(SPECTRUM)
     FADE = 44.0
     DARKEN = 96.0
-    cells = {}
-    for py in range(int(ey), 2 * NIGHT_END):
-        for px in range(W):
-            dx, dy = px + 0.5 - ex, py + 0.5 - ey
-            if dy <= 0 or (px, py) in glass:
-                continue
-            ang = math.atan2(dx, dy)          # 0 straight down, + to the right
-            if abs(ang) > FAN:
-                continue
-            k = min(n - 1, int((ang + FAN) / (2 * FAN) * n))
-            r = math.hypot(dx, dy)
-            hi, lo = SPECTRUM[k]
-            cv.setpx(px, py, hi if r < FADE + 9 else lo)
-            cells.setdefault((px, py >> 1), []).append((k, r))
-    for (x, y), parts in cells.items():
-        k, r = parts[0][0], sum(p[1] for p in parts) / len(parts)
+    SUB = 8        # samples across a cell, in each of its two pixel rows
+
+    def colour(x, py):
+        """The band colour at a point, or None outside the fan."""
+        dx, dy = x - ex, py - ey
+        if dy <= 0:
+            return None
+        ang = math.atan2(dx, dy)          # 0 straight down, + to the right
+        if abs(ang) > FAN:
+            return None
+        k = min(n - 1, int((ang + FAN) / (2 * FAN) * n))
         hi, lo = SPECTRUM[k]
-        if r >= DARKEN:
-            # far down the dark halves thin out into the night; a cell on
-            # the line between two colours takes the one on its left
-            cv.set(x, y, "▓▒░"[min(2, int((r - DARKEN) / 12))], lo, BLACK)
-        elif len(parts) == 2 and parts[0][0] == parts[1][0] and FADE <= r < FADE + 9:
-            cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], hi, lo)
+        return hi if math.hypot(dx, dy) < FADE + 9 else lo
+
+    for y in range(int(ey) // 2, NIGHT_END):
+        for x in range(W):
+            if (x, 2 * y) in glass or (x, 2 * y + 1) in glass:
+                # under the crystal's point: the light starts a pixel at a time
+                for py in (2 * y, 2 * y + 1):
+                    if (x, py) not in glass:
+                        cv.setpx(x, py, colour(x + 0.5, py + 0.5))
+                continue
+            halves = []
+            for py in (2 * y, 2 * y + 1):
+                count = {}
+                for i in range(SUB):
+                    c = colour(x + (i + 0.5) / SUB, py + 0.5)
+                    count[c] = count.get(c, 0) + 1
+                halves.append(count)
+            if halves[0] == {None: SUB} and halves[1] == {None: SUB}:
+                continue
+            r = math.hypot(x + 0.5 - ex, 2 * y + 1 - ey)
+            both = {}
+            for h in halves:
+                for c, k in h.items():
+                    both[c] = both.get(c, 0) + k
+            parts = sorted(both.items(), key=lambda kv: -kv[1])
+            a, fa = parts[0][0], parts[0][1] / (2.0 * SUB)
+            b = parts[1][0] if len(parts) > 1 else None
+            inked = [c for c, _ in parts if c is not None]
+            if len(parts) <= 2 and fa < 0.9 and all(c is None or c < 8 for c in inked[1:]) \
+                    and (None in both or all(c < 8 for c in inked)):
+                # an edge cell: the ink that covers most of it over the other
+                if a is None:
+                    a, b, fa = b, None, 1.0 - fa
+                glyph = "▓" if fa >= 0.62 else "▒" if fa >= 0.38 else "░"
+                if r >= DARKEN:
+                    # far down, thinned like the rest of the dark half: the
+                    # lighter of the two shades, on the night
+                    thin = "▓▒░"[min(2, int((r - DARKEN) / 12))]
+                    glyph = thin if b is not None else max(glyph, thin, key="▓▒░".index)
+                    b = None
+                cv.set(x, y, glyph, a, BLACK if b is None else b)
+                continue
+            top, bottom = (max(h.items(), key=lambda kv: kv[1])[0] for h in halves)
+            if r < 6:
+                # a pixel or two under the point the colours have not yet
+                # parted: the light is still white
+                top, bottom = (WHITE if len(h) > 1 or None not in h else None for h in halves)
+            if top is not None and bottom is not None and top != bottom and min(top, bottom) >= 8:
+                # two full colours meet: no dark half under a bright one,
+                # the cell goes to the colour that covers more of it
+                top = bottom = a if a is not None else b
+            if top is None or bottom is None:
+                cv.pair(x, y, top if top is not None else cv.getpx(x, 2 * y),
+                        bottom if bottom is not None else cv.getpx(x, 2 * y + 1))
+                continue
+            if r >= DARKEN and top == bottom and top < 8:
+                cv.set(x, y, "▓▒░"[min(2, int((r - DARKEN) / 12))], top, BLACK)
+            elif top == bottom and top >= 8 and FADE <= r < FADE + 9:
+                # the full colour handed on to its dark half
+                lo = [lo for hi, lo in SPECTRUM if hi == top][0]
+                cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], top, lo)
+            elif top == bottom:
+                cv.pair(x, y, top, bottom)
+            else:
+                hi_lo = [pair for pair in SPECTRUM if pair[0] == top and pair[1] == bottom]
+                if hi_lo and FADE <= r < FADE + 9:
+                    cv.set(x, y, "▓▒░"[int((r - FADE) / 3)], top, bottom)
+                else:
+                    cv.pair(x, y, top, bottom)
 
 
 # ---------------------------------------------------------------- the night

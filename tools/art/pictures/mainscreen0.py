@@ -22,11 +22,15 @@ GREETZ = (10, 57, 12, 22)
 
 MOON = (64.0, 12.0, 14.5)     # centre and radius, in pixels
 
-# the far side of the valley: dark grey firs (x, tip row)
-FAR = [(3, 30), (9, 28), (15, 31), (21, 27), (27, 30), (33, 28), (39, 31), (45, 27),
-       (51, 30), (57, 28), (63, 31), (69, 28), (75, 30)]
+# the far side of the valley: dark grey firs, each cut on its own (x, tip
+# row, how much wider each tier starts, tier depth), taller and shorter,
+# fuller and slimmer, never two alike side by side
+FAR = [(2, 30, 1.0, 3), (7, 27, 0.8, 3), (12, 31, 1.2, 2), (17, 26, 1.0, 4),
+       (23, 29, 0.7, 3), (28, 31, 1.1, 2), (33, 27, 0.9, 3), (40, 25, 1.0, 4),
+       (45, 30, 0.8, 2), (50, 28, 1.2, 3), (56, 31, 0.9, 2), (61, 27, 1.0, 3),
+       (67, 30, 0.8, 3), (72, 28, 1.1, 3), (77, 31, 0.9, 2)]
 # the near side: bare trees standing in the fog (x, trunk length, lean, forks, seed)
-NEAR = [(9, 12, -0.08, 5, 3), (34, 11, 0.1, 5, 7)]
+NEAR = [(9, 13, -0.06, 6, 3), (35, 12, 0.08, 6, 5)]
 
 
 def valley(pic):
@@ -89,15 +93,15 @@ def build():
     # back to front: each layer paints over the ones behind it
     valley(pic)
     rw.paint_moon(pic, cx, cy, r, halo=6.0, seas=False)
-    for i, (x, tip) in enumerate(FAR):
-        # no two neighbours cut alike: slimmer and fuller firs
-        rw.pine(pic, x, tip, 38, DGREY, (1.0, 0.85, 1.15)[i % 3], 3)
-    for px in range(W):          # the fog over the far firs' feet
-        for py in range(34, 38):
+    for x, tip, wider, tier in FAR:
+        rw.pine(pic, x, tip, 38, DGREY, wider, tier)
+    for px in range(W):          # the fog over the far firs' feet, drifting
+        top = 34.5 + 1.1 * math.sin(px / 7.0 + 0.6) + 0.6 * math.sin(px / 2.9)
+        for py in range(int(top), 38):
             pic.shade(px, py, rw.GREYS, 0.75)
     near_bank(pic)
     for x, length, angle, depth, seed in NEAR:
-        rw.bare_tree(pic, x, 47, length, angle, 2.6, depth, seed)
+        rw.bare_tree(pic, x, 47, length, angle, 2.2, depth, seed)
     dead_tree(pic)
     rw.raven(pic, 50, 3)
     rw.lettering(pic, 1, 2, gap=1)

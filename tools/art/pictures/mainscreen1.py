@@ -25,55 +25,115 @@ MOON = (42.0, 28.0, 12.0)     # centre and radius, in pixels
 STREET = 46                   # pixel row of the street
 
 # far roofs, dark grey: (left, right, roof row, kind); windows in rows
-FAR = [(22, 29, 30, "flat"), (29, 34, 34, "gable"), (34, 41, 28, "flat"),
+FAR = [(22, 29, 30, "step"), (29, 34, 34, "gable"), (34, 41, 28, "mansard"),
        (41, 46, 36, "gable"), (46, 53, 32, "dome"), (53, 58, 35, "flat"),
-       (58, 66, 27, "flat"), (66, 71, 33, "gable"), (71, 79, 29, "flat"),
        (0, 3, 32, "flat"), (20, 22, 33, "flat")]
 # near roofs, black, lower: (left, right, roof row, kind)
-NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "flat"), (36, 44, 37, "flat"),
-        (44, 50, 41, "gable"), (50, 60, 39, "flat"), (60, 67, 42, "gable"),
-        (67, 79, 38, "flat")]
+NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
+        (44, 50, 41, "gable"), (50, 58, 39, "step")]
+# the east end of town, each house drawn by hand, back to front:
+# (left, right, roof row, kind, wall shade on the grey ramp), and its
+# windows as (x, pixel row, rows tall, lit)
+EAST = [
+    # the church behind, faint with distance, its steeple over the roofs
+    (63, 70, 30, "spire", 0.17, [(65, 33, 2, False), (68, 33, 2, False)]),
+    # a tall merchant's house, stepped gable, one window awake at the top
+    (56, 63, 29, "step", 0.33, [(58, 31, 2, True), (60, 34, 1, False),
+                                 (58, 38, 2, False), (61, 38, 2, False)]),
+    # a low house, its gable end to the street, in shadow
+    (63, 69, 35, "gable", 0.25, [(65, 37, 1, False), (67, 40, 2, False)]),
+    # the corner house with its mansard and dormers, and a lamp left on
+    (69, 80, 28, "mansard", 0.33, [(71, 31, 2, False), (75, 32, 2, True),
+                                    (73, 36, 1, False), (77, 37, 2, False)]),
+]
+# and the near roofs in front of them, black: (left, right, roof row, kind)
+EAST_NEAR = [(58, 66, 41, "gable"), (66, 72, 39, "mansard"), (72, 80, 42, "step")]
 # the few windows still lit, (x, pixel row): the city sleeps
-LIT = [(25, 37), (62, 31), (74, 33), (39, 31), (55, 43)]
+LIT = [(25, 37), (39, 31), (55, 43), (38, 42), (29, 45)]
+
+
+def roof_line(x0, x1, top, kind):
+    """The roof's top pixel row over each column of a building: flat with a
+    cornice, a gable, a stepped gable (the old merchants' houses), a
+    mansard with its steep sides, a dome, or a church's spire."""
+    mid = (x0 + x1) / 2.0
+    half = (x1 - x0) / 2.0
+    roofs = {}
+    for px in range(x0, x1):
+        u = abs(px + 0.5 - mid)
+        if kind == "gable":
+            roof = top - int(half - u + 0.5)
+        elif kind == "step":
+            roof = top - 2 * int((half - u) / 1.5 + 0.3)
+        elif kind == "mansard":
+            roof = top - (3 if u < half - 1 else 1)
+        elif kind == "dome":
+            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - (u / half) ** 2))))
+        elif kind == "spire":
+            roof = top - (1 if u > 1.5 else 0)
+        else:
+            roof = top
+        roofs[px] = roof
+    return roofs
 
 
 def house(pic, x0, x1, top, kind, colour, rim=None):
     """One building from its roof row down to the street; rim lights its
     roof line and the wall that faces the moon."""
     mid = (x0 + x1 - 1) / 2.0
-    roofs = {}
-    for px in range(x0, x1):
-        roof = top
-        if kind == "gable":
-            roof = top - int((x1 - x0) / 2.0 - abs(px + 0.5 - (x0 + x1) / 2.0) + 0.5)
-        elif kind == "dome":
-            u = (px + 0.5 - (x0 + x1) / 2.0) / ((x1 - x0) / 2.0)
-            roof = top - int(round(3 * math.sqrt(max(0.0, 1 - u * u))))
-        roofs[px] = roof
+    roofs = roof_line(x0, x1, top, kind)
+    for px, roof in roofs.items():
         for py in range(roof, STREET):
             pic.put(px, py, colour)
-    if rim is not None:
+    if rim is None:
+        # backlit: the roofs nearest the moon take a thin line of its light
         for px, roof in roofs.items():
+            if math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 9:
+                pic.put(px, roof, GREY)
+    if kind == "flat":
+        # a cornice standing a pixel proud of the walls
+        for px in range(x0 - 1, x1 + 1):
+            pic.put(px, top, colour if rim is None else rim)
+    if kind == "spire":
+        # the steeple: a needle rising out of a square belfry
+        c = int(mid)
+        for py in range(top - 9, top):
+            reach = (py - (top - 9)) // 4
+            for px in range(c - reach, c + reach + 1):
+                pic.put(px, py, colour)
+        pic.put(c, top - 10, colour)
+        pic.put(c, top - 4, BLACK if colour == DGREY else DGREY)
+    if rim is not None:
+        # the wall that faces the moon catches its light at the corner and
+        # loses it across the front in three steps of the ramp
+        facing = (x0 + x1) / 2.0 < MOON[0]
+        step = 1.0 / (len(rw.GREYS) - 1)
+        for px, roof in roofs.items():
+            d = (x1 - 1 - px) if facing else (px - x0)
+            if d < 3:
+                for py in range(roof + 1, STREET):
+                    pic.shade(px, py, rw.GREYS, (3 - d) * step)
             pic.put(px, roof, rim)
-        wall = x1 - 1 if (x0 + x1) / 2.0 < MOON[0] else x0
-        for py in range(roofs[wall], STREET):
-            pic.put(wall, py, rim)
     if kind == "dome":
         pic.put(int(mid), top - 4, colour)
         pic.put(int(mid), top - 5, colour)
+    if kind == "mansard":
+        # dormers let into the roof's steep side
+        for px in range(x0 + 2, x1 - 2, 3):
+            pic.put(px, top - 2, BLACK if colour == DGREY else DGREY)
 
 
-def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
+def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2, shown=0.78):
     """A building's windows, one pixel wide: every pitch columns, and rows
     of them every pitch pixel rows, or tall ones two rows high on every
-    other building; dark ones on a lit wall, or lit ones left on.  A few
-    are boarded over (a golden-ratio walk picks them, so no two buildings
-    go dark alike)."""
+    other building; dark ones on a lit wall, or lit ones left on.  Only
+    shown of them are seen at all, the rest boarded or lost in the dark (a
+    golden-ratio walk picks them, so no two buildings go dark alike)."""
     tall = (x0 // 3) % 2 == 1 and pitch == 2
     rows = range(top + 2, STREET - 2, 3) if tall else range(top + 2, STREET - 1, pitch)
     for k, py in enumerate(rows):
         for i, px in enumerate(range(x0 + 2, x1 - 1, pitch)):
-            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 0.22:
+            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 1.0 - shown:
                 continue
             c = dark
             if (px, py) in lit_at:
@@ -83,10 +143,43 @@ def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2):
                 pic.put(px, py + 1, c)
 
 
+def east_end(pic):
+    """The east end of town: houses each with its own roof and wall shade,
+    so no two fronts run together, a party wall in shadow where one stands
+    before the next, and only a few windows lit; then the near roofs."""
+    for x0, x1, top, kind, wall, lights in EAST:
+        roofs = roof_line(x0, x1, top, kind)
+        for px, roof in roofs.items():
+            for py in range(roof, STREET):
+                pic.shade(px, py, rw.GREYS, wall)
+            # the roof's edge a solid line, and backlit nearest the moon
+            pic.put(px, roof, DGREY)
+        if kind == "spire":
+            c = (x0 + x1) // 2
+            for py in range(top - 11, top):
+                reach = (py - (top - 11)) // 4
+                for px in range(c - reach, c + reach + 1):
+                    pic.shade(px, py, rw.GREYS, wall)
+            pic.put(c, top - 12, DGREY)
+        if kind == "mansard":
+            for px in (x0 + 2, x0 + 5, x0 + 8):
+                pic.put(px, top - 2, BLACK)
+        # the wall away from the moon, its right edge, in shadow
+        for py in range(roofs[x1 - 1] + 1, STREET):
+            pic.shade(x1 - 1, py, rw.GREYS, wall * 0.5)
+        for x, py, tall, lit in lights:
+            for k in range(tall):
+                pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else BLACK)
+    for x0, x1, top, kind in EAST_NEAR:
+        house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
+    # one window on the near side still up
+    pic.put(69, 43, GREY)
+
+
 def chimneys_and_aerials(pic):
     # chimneys: (x, top, colour), each stands on the roof below it
-    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (64, 37, BLACK),
-                      (74, 24, DGREY)):
+    for x, top, c in ((31, 29, DGREY), (48, 35, BLACK), (60, 24, DGREY),
+                      (78, 22, DGREY)):
         for py in range(top, top + 8):
             pic.put(x, py, c)
             pic.put(x + 1, py, c)
@@ -98,11 +191,11 @@ def chimneys_and_aerials(pic):
         pic.put(x, 30, BLACK)
     for x in range(mast - 4, mast + 4):
         pic.put(x, 33, BLACK)
-    # an aerial on the far roofs too
-    for py in range(22, 27):
-        pic.put(62, py, DGREY)
-    for x in range(59, 66):
-        pic.put(x, 23, DGREY)
+    # an aerial on the corner house
+    for py in range(20, 26):
+        pic.put(73, py, DGREY)
+    for x in range(71, 76):
+        pic.put(x, 21, DGREY)
 
 
 def clock_tower(pic):
@@ -139,17 +232,18 @@ def build():
     pic = Picture(ROWS)
     cx, cy, r = MOON
     # back to front
-    rw.sky(pic, 30, glow=0.0)
-    rw.paint_moon(pic, cx, cy, r, halo=7.0)
+    rw.glow(cv, cx, cy, r, peak=1.7, soft=4.0)
+    rw.paint_moon(pic, cx, cy, r, halo=0.0, seas=False)
     clock_tower(pic)
     for x0, x1, top, kind in FAR:
         house(pic, x0, x1, top, kind, DGREY)
         windows(pic, x0, x1, top, DGREY, BLACK, LIT)
     chimneys_and_aerials(pic)
+    east_end(pic)
     for x0, x1, top, kind in NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
         # the moon in the near windows' glass
-        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3)
+        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3, shown=0.3)
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)
@@ -161,7 +255,7 @@ def build():
                     (24, 9, "*"), (60, 8, "."), (70, 9, ","), (33, 8, ".")):
         rw.star(cv, x, y, k)
     tag = "ansi · lit · reviews · rants · apps"
-    cv.text(78 - len(tag), 7, tag, DGREY)
+    cv.text(78 - len(tag), 7, tag, DGREY, skip=" ")
     rw.menu_box(cv, MENU, 2)
     rw.keys_line(cv, 4, 23)
     rw.issue_line(cv, 55, 23)

@@ -75,7 +75,9 @@ def sky(pic):
     for px in range(0, 30):
         top = int(round(6.0 + px * 0.3 + 1.6 * math.sin(px / 3.3)))
         fold = 0.5 + 0.5 * math.cos(px / 3.3 + 0.4)
-        rays = 3 + int(round(5 * fold * (1 - px / 40.0)))
+        # the curtain's folds: rays longest where it turns towards us, and
+        # every other ray a little shorter, so it hangs in pleats
+        rays = 3 + int(round(8 * fold * (1 - px / 40.0))) - 2 * (px % 2)
         pic.put(px, top, LCYAN)
         for py in range(top + 1, top + 1 + rays):
             pic.put(px, py, CYAN if py <= top + (rays + 1) // 2 else BLUE)
@@ -178,16 +180,21 @@ def shore(pic, cabin_x):
 
 
 def lake(pic, cabin_x):
-    """The ice in two flat planes, the far one paler; a few polished
-    streaks run across it, and the window's light falls straight down it
-    to the near shore."""
+    """The ice in two flat planes, the far one paler, the range given
+    back in it, and the window's light falling straight down it to the
+    near shore."""
     for py in range(SHORE + 1, H):
         for px in range(W):
             pic.put(px, py, LBLUE if py < SHORE + 3 else BLUE)
-    for py, x0, x1, c in ((38, 24, 41, LBLUE), (40, 44, 63, LBLUE), (42, 22, 33, CYAN),
-                          (44, 60, 79, LBLUE), (38, 66, 74, CYAN)):
-        for px in range(x0, x1):
-            pic.put(px, py, c)
+    # the near range stands upside down in the polished ice, squashed to
+    # half its height: its lit faces pale, its shadow faces lost in the ice
+    for px in range(W):
+        ny, nlit, (sx, sy) = ridge(NEAR, px)
+        depth = (SHORE - ny) / 2.0
+        for py in range(SHORE + 3, int(SHORE + 1 + depth)):
+            pic.put(px, py, LBLUE if nlit else BLUE)
+        if nlit and depth > 2:
+            pic.put(px, int(SHORE + 1 + depth), CYAN)
     window = cabin_x + CABIN[7].index("y")
     for py in range(SHORE + 1, H):
         pic.put(window + 1, py, YELLOW if py < SHORE + 5 else BROWN)
@@ -216,6 +223,17 @@ def menu_box(cv):
 CABIN_X = 55
 
 
+def settle(pic):
+    """A cell can show one bright colour only: where two bright planes
+    meet inside one cell, the upper takes the whole cell, so no half
+    turns to the dark grey or dark cyan of the text mode's background."""
+    for py in range(0, pic.h, 2):
+        for px in range(W):
+            t, b = pic.px[py][px], pic.px[py + 1][px]
+            if isinstance(t, int) and isinstance(b, int) and t != b and t >= 8 and b >= 8:
+                pic.px[py + 1][px] = t
+
+
 def build():
     cv = Canvas(ROWS)
     pic = Picture(ROWS)
@@ -224,6 +242,7 @@ def build():
     shore(pic, CABIN_X)
     lake(pic, CABIN_X)
     logo(pic, 24, 2)
+    settle(pic)
     pic.lay(cv)
     tag = " the e-magazine · issue #1 · jan 95 "
     x = 78 - len(tag)

@@ -214,10 +214,20 @@ def title(cv):
     red drop shadow to the lower right."""
     mask = set(spell("PRISM", LETTERS, 3, 0, 2)[0])
     x0, y0, x1, y1 = bbox(mask)
+    # the shadow falls on the ground behind the letters, not into the
+    # closed bowls of P and R, which would only thicken their strokes
+    outside, todo = set(), [(x0 - 1, y0)]
+    while todo:
+        p = todo.pop()
+        if p in outside or p in mask or not (x0 - 1 <= p[0] <= x1 + 2 and y0 <= p[1] <= y1 + 2):
+            continue
+        outside.add(p)
+        todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
     for (px, py) in mask:
-        if (px + 1, py + 1) not in mask:
+        if (px + 1, py + 1) in outside:
             cv.setpx(px + 1, py + 1, RED)
-    cv.mask_shade(mask, lambda px, py: 1.0 - (py - y0) / float(y1 - y0 + 2),
+    # gold at the crown to red at the foot, the foot still red, not the dark
+    cv.mask_shade(mask, lambda px, py: 1.0 - 0.75 * (py - y0) / float(y1 - y0),
                   LETTER_RAMP, dither=False)
     cv.text(3, 7, "amber <fse> · sundown issue #1", BROWN, BLACK)
     cv.text(3, 7, "amber", YELLOW, BLACK)
@@ -230,13 +240,8 @@ def menu_box(cv):
     the bottom edge."""
     x0, top = MENU.x - 2, MENU.y() - 2       # 0-based cells
     x1, bottom = x0 + 17, top + 9
-    cv.fill(x0, top, x1 + 1, bottom + 1, " ", 7, 0)
-    cv.text(x0, top, "░▒▓ main menu  ▓▒░", BROWN, BLACK)
+    menus.written_frame(cv, x0, top, x1, bottom, "░▒▓ main menu  ▓▒░", "░", "░▒▓──── am/fse ▓▒░", BROWN)
     cv.text(x0 + 4, top, "main menu", YELLOW, BLACK)
-    for y in range(top + 1, bottom):
-        cv.set(x0, y, "░", BROWN, BLACK)
-        cv.set(x1, y, "░", BROWN, BLACK)
-    cv.text(x0, bottom, "░▒▓──── am/fse ▓▒░", BROWN, BLACK)
     cv.text(x0 + 8, bottom, "am/fse", YELLOW, BLACK)
     labels(cv, MENU)
 

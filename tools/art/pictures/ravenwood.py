@@ -17,6 +17,7 @@ from lib.menus import labels, menu_frame
 from lib.ramps import clamp, lerp, ramp
 
 GREYS = ramp(BLACK, DGREY, GREY, WHITE)
+GREY_LEVELS = (BLACK, DGREY, GREY, WHITE)
 
 
 # The moon's seas, as (x, y, radius x, radius y, depth) in units of the
@@ -90,6 +91,37 @@ def paint_moon(pic, cx, cy, r, light=(0.0, 0.0), halo=9.0, ring=None, seas=True)
                 g = max(g, under[1])
             if g > 0.04:
                 pic.shade(px, py, GREYS, g)
+
+
+def glow(cv, cx, cy, r, peak=1.9, soft=5.0, top=0):
+    """The moon's halo painted straight into the cells, a smooth ramp out
+    from the limb: its light falls off as 1 / (1 + d / soft)^2 with the
+    distance d in pixels, from peak (in greys: 1 dark grey, 2 grey) at the
+    limb to black.  Each cell takes the glyph of how much of it is lit,
+    sampled finely over the cell, so a band's edge moves through the cells
+    in quarter steps instead of square ones; where the light changes by
+    half a grey or more between its two halves, the cell is a half block
+    of the two, and the rings stay round along their steep sides."""
+    reach = r + soft * (math.sqrt(peak / 0.12) - 1) + 1
+
+    def level(px, py):
+        d = max(0.0, math.hypot(px - cx, py - cy) - r)
+        return peak / (1.0 + d / soft) ** 2
+
+    for y in range(max(top, int((cy - reach) // 2)), min(cv.h, int((cy + reach) // 2) + 2)):
+        for x in range(max(0, int(cx - reach)), min(W, int(cx + reach) + 2)):
+            halves = []
+            for h in (0, 1):
+                samples = [level(x + (i + 0.5) / 4, 2 * y + h + (j + 0.5) / 4)
+                           for i in range(4) for j in range(4)]
+                halves.append(sum(samples) / len(samples))
+            t, b = halves
+            if abs(t - b) >= 0.5 and round(t) != round(b):
+                cv.pair(x, y, GREY_LEVELS[int(round(t))], GREY_LEVELS[int(round(b))])
+                continue
+            i = int(round((t + b) / 2 * 4))
+            if i > 0:
+                cv.cell(x, y, GREYS.steps[min(i, len(GREYS) - 1)])
 
 
 def sky(pic, horizon, glow=0.25, top=0):
@@ -181,22 +213,34 @@ def pine(pic, cx, top, base, colour, step=1.0, tier=3, rim=None):
 
 
 def bare_tree(pic, x, y, length, angle, width, depth, seed, colour=BLACK):
-    """A leafless tree grown from (x, y) upward: each limb forks in two,
-    shorter and thinner, leaning apart; seed fixes its one shape."""
+    """A leafless tree grown from (x, y) upward: each limb bends as it
+    grows and forks, the leader going on nearly straight and a side limb,
+    shorter and thinner, leaving it at a wider angle on alternate sides;
+    seed fixes its one shape."""
     rnd = random.Random(seed)
 
-    def grow(x, y, length, angle, width, depth):
-        x1 = x + length * math.sin(angle)
-        y1 = y - length * math.cos(angle)
-        line(pic, x, y, x1, y1, width, max(1.0, width * 0.7), colour)
+    def grow(x, y, length, angle, width, depth, side):
+        # two segments with a bend between them, so no limb is a ruler line
+        bend = (rnd.random() - 0.5) * 0.5
+        xm = x + 0.5 * length * math.sin(angle)
+        ym = y - 0.5 * length * math.cos(angle)
+        a2 = angle + bend
+        x1 = xm + 0.5 * length * math.sin(a2)
+        y1 = ym - 0.5 * length * math.cos(a2)
+        w1 = max(1.0, width * 0.72)
+        line(pic, x, y, xm, ym, width, (width + w1) / 2, colour)
+        line(pic, xm, ym, x1, y1, (width + w1) / 2, w1, colour)
         if depth == 0:
             return
-        spread = 0.4 + 0.3 * rnd.random()
-        lean = (rnd.random() - 0.5) * 0.3
-        for side in (-1, 1):
-            grow(x1, y1, length * (0.66 + 0.18 * rnd.random()),
-                 angle + side * spread + lean, max(1.0, width * 0.62), depth - 1)
-    grow(x, y, length, angle, width, depth)
+        # the leader
+        grow(x1, y1, length * (0.62 + 0.16 * rnd.random()),
+             a2 - side * (0.12 + 0.2 * rnd.random()), max(1.0, w1 * 0.8), depth - 1, -side)
+        # the side limb, and on the older limbs a short spur from the bend
+        grow(x1, y1, length * (0.42 + 0.2 * rnd.random()),
+             a2 + side * (0.55 + 0.35 * rnd.random()), max(1.0, w1 * 0.55), depth - 2 if depth > 1 else 0, side)
+        if depth >= 4:
+            grow(xm, ym, length * 0.35, angle - side * (0.8 + 0.3 * rnd.random()), 1.0, 1, side)
+    grow(x, y, length, angle, width, depth, 1)
 
 
 # ---------------------------------------------------------------- lettering

@@ -98,13 +98,22 @@ def picture(cv):
     for py in range(int(ey), ROWS * 2):
         for px in range(0, 79):
             dx, dy = px + 0.5 - ex, py + 0.5 - ey
-            if dy <= 0 or math.hypot(dx, dy) < 4:
-                continue          # the beams part just under the point
+            if dy <= 0:
+                continue
             ang = math.atan2(dx, dy)
+            if math.hypot(dx, dy) < 4.5:
+                # just under the point the light has not parted yet: white
+                # across the whole spread of the four beams
+                if angles[0] - width / 2 < ang < angles[-1] + width / 2:
+                    pic.put(px, py, WHITE)
+                continue
             for (light, mid, deep), a in zip(LOOKS, angles):
                 off = ang - a
                 if abs(off) < width / 2:
-                    pic.put(px, py, light if off > -width / 6 else mid)
+                    # the lower edge in a dark colour, so a cell it shares
+                    # with the light colour keeps both halves true
+                    edge = mid if mid < 8 else deep
+                    pic.put(px, py, light if off > -width / 6 else edge)
     faces = [(poly_mask([(cx, top), (cx, girdle), (cx - half, girdle)]), WHITE),
              (poly_mask([(cx, top), (cx + half + 1, girdle), (cx, girdle)]), LCYAN),
              (poly_mask([(cx - half, girdle), (cx, girdle), (cx, point)]), CYAN),
@@ -120,8 +129,17 @@ def letters(cv, x0, y0):
     """PRISM in double lines, white on top going blue at the foot, each
     line with a dark grey ░ shadow a cell down and to the right."""
     cells, right = spell("PRISM", LETTERS, x0, y0, 2)
+    # the shadow falls behind the letters, not into the closed bowls of
+    # P and R: the cells a walk from outside reaches without crossing a line
+    outside, todo = set(), [(x0 - 1, y0 - 1)]
+    while todo:
+        p = todo.pop()
+        if p in outside or p in cells or not (x0 - 1 <= p[0] <= right + 1 and y0 - 1 <= p[1] <= y0 + 6):
+            continue
+        outside.add(p)
+        todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
     for (cx, cy) in cells:
-        if (cx + 1, cy + 1) not in cells:
+        if (cx + 1, cy + 1) in outside:
             cv.set(cx + 1, cy + 1, "░", DGREY, BLACK)
     for (cx, cy), (k, j) in cells.items():
         cv.set(cx, cy, k, LETTER_ROWS[j], BLACK)
@@ -135,7 +153,9 @@ def build():
     frame(cv)
     right = letters(cv, 3, 15)
     cv.text(3, 21, "one beam in, four looks out", GREY, BLACK)
+    # the signature under the logo, clear of the beams
     sig = "gf!dsk + rw/orb"
-    cv.text(right - len(sig), 23, sig, DGREY, BLACK)
-    cv.text(right - len(sig), 23, "gf", GREY, BLACK)
+    cv.text(3, 23, sig, DGREY, BLACK)
+    cv.text(3, 23, "gf", GREY, BLACK)
+    del right
     return cv
