@@ -51,6 +51,7 @@ public:
     void offer_hot_areas(const HotAreas& areas) override { hot_areas = areas; }
     void place_changed(std::string_view place) override { places.emplace_back(place); }
     void output_closed(const std::string& path) override { closed_outputs.push_back(path); }
+    bool card_cell_shapes() override { return true; }  // prism-shot's pictures have them
     int viewer_columns(int art_columns) override { return std::clamp(art_columns, screen_columns, std::max(screen_columns, columns)); }
 
     Clock::duration elapsed() const { return elapsed_; }

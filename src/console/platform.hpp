@@ -161,6 +161,9 @@ public:
     // How many columns the art file viewer may show of art `art_columns`
     // wide: 80 (the magazine's screen) unless the backend has room for more.
     virtual int viewer_columns(int /*art_columns*/) { return screen_columns; }
+    // Whether the backend draws the card's pixels in the shapes art may ask
+    // for (Model::nine_pixel_cells, Model::tall_pixels).
+    virtual bool card_cell_shapes() { return false; }
 
     // Teletype output to standard output, outside the text screen.
     virtual void write_stdout(std::string_view text) = 0;

@@ -182,8 +182,9 @@ private:
     void set_palette() {
         model().dac = standard_dac();
         model().font = art_.font;
-        model().nine_pixel_cells = art_.letter_spacing == art::LetterSpacing::nine_pixels;
-        model().tall_pixels = art_.aspect_ratio == art::AspectRatio::legacy;
+        const bool shapes = platform().card_cell_shapes();
+        model().nine_pixel_cells = shapes && art_.letter_spacing == art::LetterSpacing::nine_pixels;
+        model().tall_pixels = shapes && art_.aspect_ratio == art::AspectRatio::legacy;
         if (!art_.palette) return;
         for (std::size_t colour = 0; colour < art_.palette->size(); ++colour)
             model().dac[static_cast<std::size_t>(dac_entry_of_colour[colour])] = (*art_.palette)[colour];

@@ -40,6 +40,7 @@ public:
     void write_stdout(std::string_view text) override;
     // Wide art is shown at its width, as far as the display has room.
     int viewer_columns(int art_columns) override;
+    bool card_cell_shapes() override { return true; }
 
     bool fullscreen() const;
     void toggle_fullscreen();
