@@ -31,15 +31,15 @@ FAR = [(0, 3, 32, "flat")]
 # (x, pixel row, rows tall, lit); the houses in front of the moon stay
 # low and dark, so the raven keeps the moon to himself
 MIDDLE = [
-    # a low warehouse under the tower, almost lost in the dark
-    (19, 25, 33, "flat", 0.08, [(21, 36, 2, False), (23, 36, 2, False)]),
+    # a low warehouse under the tower, out of the moon's light
+    (19, 25, 33, "flat", 0.33, [(21, 36, 2, False), (23, 36, 2, False)]),
     # the weigh house's stepped gable, one window awake under its crown
-    (24, 31, 28, "step", 0.33, [(27, 28, 2, True), (25, 32, 2, False),
+    (24, 31, 28, "step", 0.08, [(27, 28, 2, True), (25, 32, 2, False),
                                  (29, 32, 2, False), (27, 36, 2, False)]),
     # a narrow gable end against the moon's foot
-    (31, 36, 33, "gable", 0.17, [(33, 34, 2, False)]),
+    (31, 36, 33, "gable", 0.33, [(33, 34, 2, False)]),
     # the long mansard of the inn, its dormers black on the moon
-    (35, 44, 33, "mansard", 0.33, [(37, 36, 2, False), (40, 34, 2, True),
+    (35, 44, 33, "mansard", 0.17, [(37, 36, 2, False), (40, 34, 2, True),
                                     (42, 36, 2, False)]),
     # a little gable squeezed in before the chapel, black on the moon
     (43, 48, 36, "gable", 0.0, [(45, 38, 2, False)]),
@@ -153,7 +153,7 @@ def townhouse(pic, x0, x1, top, kind, wall, lights):
     for px, roof in roofs.items():
         for py in range(roof, STREET):
             pic.shade(px, py, rw.GREYS, wall)
-        backlit = math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 2
+        backlit = math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 7
         pic.put(px, roof, GREY if backlit else DGREY)
     if kind == "spire":
         c = (x0 + x1) // 2
