@@ -33,8 +33,9 @@ FAR = [(0, 3, 32, "flat")]
 MIDDLE = [
     # a low warehouse under the tower, out of the moon's light
     (19, 25, 33, "flat", 0.33, [(21, 36, 2, False), (23, 36, 2, False)]),
-    # the weigh house's stepped gable, one window awake under its crown
-    (24, 31, 28, "step", 0.08, [(27, 28, 2, True), (25, 32, 2, False),
+    # the weigh house's stepped gable, black on the glow, one window
+    # awake under its crown
+    (24, 31, 28, "step", 0.0, [(27, 28, 2, True), (25, 32, 2, False),
                                  (29, 32, 2, False), (27, 36, 2, False)]),
     # a narrow gable end against the moon's foot
     (31, 36, 33, "gable", 0.33, [(33, 34, 2, False)]),
@@ -154,7 +155,11 @@ def townhouse(pic, x0, x1, top, kind, wall, lights):
         for py in range(roof, STREET):
             pic.shade(px, py, rw.GREYS, wall)
         backlit = math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 7
-        pic.put(px, roof, GREY if backlit else DGREY)
+        # the edge runs down each step's riser too, so a stepped gable
+        # keeps its outline unbroken
+        below = max([roofs[n] for n in (px - 1, px + 1) if n in roofs] + [roof + 1])
+        for py in range(roof, below):
+            pic.put(px, py, GREY if backlit else DGREY)
     if kind == "spire":
         c = (x0 + x1) // 2
         for py in range(top - 11, top):
@@ -177,9 +182,11 @@ def townhouse(pic, x0, x1, top, kind, wall, lights):
     edge = x1 - 1 if (x0 + x1) / 2.0 >= MOON[0] else x0
     for py in range(roofs[edge] + 1, STREET):
         pic.shade(edge, py, rw.GREYS, wall * 0.5)
+    # a dark window on a lit wall, or the moon in the glass of a black one
+    glass = DGREY if wall < 0.08 else BLACK
     for x, py, tall, lit in lights:
         for k in range(tall):
-            pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else BLACK)
+            pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else glass)
 
 
 def middle(pic):
