@@ -45,9 +45,9 @@ MIDDLE = [
     # a little gable squeezed in before the chapel, black on the moon
     (43, 48, 36, "gable", 0.0, [(45, 38, 2, False)]),
     # the chapel's dome, its lantern black against the moon
-    (47, 55, 33, "dome", 0.25, [(49, 36, 2, False), (52, 36, 2, False)]),
-    # a flat-roofed house in the shadow of the merchant's
-    (54, 58, 35, "flat", 0.08, [(56, 38, 2, False)]),
+    (46, 54, 33, "dome", 0.17, [(48, 36, 2, False), (51, 36, 2, False)]),
+    # a flat-roofed house, black, in the shadow of the merchant's
+    (53, 57, 36, "flat", 0.0, [(54, 38, 2, False)]),
 ]
 # near roofs, black, lower: (left, right, roof row, kind), and the few
 # windows that catch the moon in their glass, (x, pixel row)
