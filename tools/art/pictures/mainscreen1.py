@@ -24,13 +24,37 @@ GREETZ = (10, 1, 16, 23)
 MOON = (42.0, 28.0, 12.0)     # centre and radius, in pixels
 STREET = 46                   # pixel row of the street
 
-# far roofs, dark grey: (left, right, roof row, kind); windows in rows
-FAR = [(22, 29, 30, "step"), (29, 34, 34, "gable"), (34, 41, 28, "mansard"),
-       (41, 46, 36, "gable"), (46, 53, 32, "dome"), (53, 58, 35, "flat"),
-       (0, 3, 32, "flat"), (20, 22, 33, "flat")]
-# near roofs, black, lower: (left, right, roof row, kind)
-NEAR = [(21, 27, 38, "gable"), (27, 36, 40, "mansard"), (36, 44, 37, "flat"),
-        (44, 50, 41, "gable"), (50, 58, 39, "step")]
+# the last of the west side under the tower, dark grey: (left, right, roof row, kind)
+FAR = [(0, 3, 32, "flat")]
+# the old town under the moon, house by house, back to front: (left,
+# right, roof row, kind, wall shade on the grey ramp), and its windows as
+# (x, pixel row, rows tall, lit); the houses in front of the moon stay
+# low and dark, so the raven keeps the moon to himself
+MIDDLE = [
+    # a low warehouse under the tower, out of the moon's light
+    (19, 25, 33, "flat", 0.33, [(21, 36, 2, False), (23, 36, 2, False)]),
+    # the weigh house's stepped gable, black on the glow, one window
+    # awake under its crown
+    (24, 31, 28, "step", 0.0, [(27, 28, 2, True), (25, 32, 2, False),
+                                 (29, 32, 2, False), (27, 36, 2, False)]),
+    # a narrow gable end against the moon's foot
+    (31, 36, 33, "gable", 0.33, [(33, 34, 2, False)]),
+    # the long mansard of the inn, its dormers black on the moon
+    (35, 44, 33, "mansard", 0.17, [(37, 36, 2, False), (40, 34, 2, True),
+                                    (42, 36, 2, False)]),
+    # a little gable squeezed in before the chapel, black on the moon
+    (43, 48, 36, "gable", 0.0, [(45, 38, 2, False)]),
+    # the chapel's dome, its lantern black against the moon
+    (46, 54, 33, "dome", 0.17, [(48, 36, 2, False), (51, 36, 2, False)]),
+    # a flat-roofed house, black, in the shadow of the merchant's
+    (53, 57, 36, "flat", 0.0, [(54, 38, 2, False)]),
+]
+# near roofs, black, lower: (left, right, roof row, kind), and the few
+# windows that catch the moon in their glass, (x, pixel row)
+NEAR = [(21, 27, 39, "gable"), (27, 36, 41, "mansard"), (36, 44, 40, "flat"),
+        (44, 50, 42, "gable"), (50, 58, 40, "step")]
+NEAR_GLASS = [(23, 41), (25, 41), (30, 43), (38, 42), (41, 42), (46, 43),
+              (53, 42), (55, 42)]
 # the east end of town, each house drawn by hand, back to front:
 # (left, right, roof row, kind, wall shade on the grey ramp), and its
 # windows as (x, pixel row, rows tall, lit)
@@ -48,8 +72,6 @@ EAST = [
 ]
 # and the near roofs in front of them, black: (left, right, roof row, kind)
 EAST_NEAR = [(58, 66, 41, "gable"), (66, 72, 39, "mansard"), (72, 80, 42, "step")]
-# the few windows still lit, (x, pixel row): the city sleeps
-LIT = [(25, 37), (39, 31), (55, 43), (38, 42), (29, 45)]
 
 
 def roof_line(x0, x1, top, kind):
@@ -123,24 +145,56 @@ def house(pic, x0, x1, top, kind, colour, rim=None):
             pic.put(px, top - 2, BLACK if colour == DGREY else DGREY)
 
 
-def windows(pic, x0, x1, top, wall, dark, lit_at, pitch=2, shown=0.78):
-    """A building's windows, one pixel wide: every pitch columns, and rows
-    of them every pitch pixel rows, or tall ones two rows high on every
-    other building; dark ones on a lit wall, or lit ones left on.  Only
-    shown of them are seen at all, the rest boarded or lost in the dark (a
-    golden-ratio walk picks them, so no two buildings go dark alike)."""
-    tall = (x0 // 3) % 2 == 1 and pitch == 2
-    rows = range(top + 2, STREET - 2, 3) if tall else range(top + 2, STREET - 1, pitch)
-    for k, py in enumerate(rows):
-        for i, px in enumerate(range(x0 + 2, x1 - 1, pitch)):
-            if (px, py) not in lit_at and ((x0 * 0.618 + k * 0.382 + i * 0.7) % 1.0) < 1.0 - shown:
-                continue
-            c = dark
-            if (px, py) in lit_at:
-                c = WHITE if wall == DGREY else GREY
-            pic.put(px, py, c)
-            if tall:
-                pic.put(px, py + 1, c)
+def townhouse(pic, x0, x1, top, kind, wall, lights):
+    """One house of the town drawn by hand: its wall a shade on the grey
+    ramp down to the street, the roof's edge a solid line (caught by the
+    moon's light where it stands against it), the wall away from the moon
+    in shadow, and its own windows, (x, pixel row, rows tall, lit)."""
+    roofs = roof_line(x0, x1, top, kind)
+    for px, roof in roofs.items():
+        for py in range(roof, STREET):
+            pic.shade(px, py, rw.GREYS, wall)
+        backlit = math.hypot(px + 0.5 - MOON[0], roof - MOON[1]) < MOON[2] + 7
+        # the edge runs down each step's riser too, so a stepped gable
+        # keeps its outline unbroken
+        below = max([roofs[n] for n in (px - 1, px + 1) if n in roofs] + [roof + 1])
+        for py in range(roof, below):
+            pic.put(px, py, GREY if backlit else DGREY)
+    if kind == "spire":
+        c = (x0 + x1) // 2
+        for py in range(top - 11, top):
+            reach = (py - (top - 11)) // 4
+            for px in range(c - reach, c + reach + 1):
+                pic.shade(px, py, rw.GREYS, wall)
+        pic.put(c, top - 12, DGREY)
+    if kind == "mansard":
+        for px in range(x0 + 2, x1 - 2, 3):
+            pic.put(px, top - 2, BLACK)
+    if kind == "dome":
+        # a lantern on the dome, black against the moon
+        c = (x0 + x1) // 2
+        pic.put(c, top - 4, BLACK)
+        pic.put(c, top - 5, BLACK)
+    if kind == "flat":
+        for px in range(x0 - 1, x1 + 1):
+            pic.put(px, top, DGREY)
+    # the wall away from the moon in shadow
+    edge = x1 - 1 if (x0 + x1) / 2.0 >= MOON[0] else x0
+    for py in range(roofs[edge] + 1, STREET):
+        pic.shade(edge, py, rw.GREYS, wall * 0.5)
+    # a dark window on a lit wall, or the moon in the glass of a black one
+    glass = DGREY if wall < 0.08 else BLACK
+    for x, py, tall, lit in lights:
+        for k in range(tall):
+            pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else glass)
+
+
+def middle(pic):
+    """The old town under the moon, house by house like the east end: each
+    stands black or nearly so against the moon, told from the next by its
+    own roof line and shade, and only two of its windows are awake."""
+    for x0, x1, top, kind, wall, lights in MIDDLE:
+        townhouse(pic, x0, x1, top, kind, wall, lights)
 
 
 def east_end(pic):
@@ -148,28 +202,7 @@ def east_end(pic):
     so no two fronts run together, a party wall in shadow where one stands
     before the next, and only a few windows lit; then the near roofs."""
     for x0, x1, top, kind, wall, lights in EAST:
-        roofs = roof_line(x0, x1, top, kind)
-        for px, roof in roofs.items():
-            for py in range(roof, STREET):
-                pic.shade(px, py, rw.GREYS, wall)
-            # the roof's edge a solid line, and backlit nearest the moon
-            pic.put(px, roof, DGREY)
-        if kind == "spire":
-            c = (x0 + x1) // 2
-            for py in range(top - 11, top):
-                reach = (py - (top - 11)) // 4
-                for px in range(c - reach, c + reach + 1):
-                    pic.shade(px, py, rw.GREYS, wall)
-            pic.put(c, top - 12, DGREY)
-        if kind == "mansard":
-            for px in (x0 + 2, x0 + 5, x0 + 8):
-                pic.put(px, top - 2, BLACK)
-        # the wall away from the moon, its right edge, in shadow
-        for py in range(roofs[x1 - 1] + 1, STREET):
-            pic.shade(x1 - 1, py, rw.GREYS, wall * 0.5)
-        for x, py, tall, lit in lights:
-            for k in range(tall):
-                pic.put(x, py + k, (WHITE if k == 0 else GREY) if lit else BLACK)
+        townhouse(pic, x0, x1, top, kind, wall, lights)
     for x0, x1, top, kind in EAST_NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
     # one window on the near side still up
@@ -237,13 +270,15 @@ def build():
     clock_tower(pic)
     for x0, x1, top, kind in FAR:
         house(pic, x0, x1, top, kind, DGREY)
-        windows(pic, x0, x1, top, DGREY, BLACK, LIT)
+    middle(pic)
     chimneys_and_aerials(pic)
     east_end(pic)
     for x0, x1, top, kind in NEAR:
         house(pic, x0, x1, top, kind, BLACK, rim=DGREY)
-        # the moon in the near windows' glass
-        windows(pic, x0, x1, top, BLACK, DGREY, LIT, pitch=3, shown=0.3)
+    # the moon in the near windows' glass, and one lamp still up
+    for x, py in NEAR_GLASS:
+        pic.put(x, py, DGREY)
+    pic.put(30, 43, GREY)
     # the kerb, lit along its edge
     for px in range(W):
         pic.put(px, STREET - 1, DGREY)
