@@ -302,6 +302,16 @@ TEST_F(ArtFileViewer, TheCardsCellIsAskedForOnlyWhileTheArtIsShown) {
         EXPECT_EQ(headless.last_presented.nine_pixel_cells, c.nine_pixels);
         EXPECT_EQ(headless.last_presented.tall_pixels, c.tall);
     }
+    // A backend that draws no such cells (the page, a terminal) is not asked to.
+    struct EightByEight : HeadlessPlatform {
+        bool card_cell_shapes() override { return false; }
+    } plain;
+    attach_platform(plain);
+    std::vector<ArtFile> files{load_art_file(write("cell.ans", "X" + sauce(80, 0x0C)))};
+    plain.push_key(key::escape);
+    view_art_files(files);
+    EXPECT_FALSE(plain.last_presented.nine_pixel_cells);
+    EXPECT_FALSE(plain.last_presented.tall_pixels);
     attach_platform(headless);
     EXPECT_TRUE(view({write("cell.ans", "X" + sauce(80, 0x0C))}, keys({key::escape})));
     EXPECT_FALSE(model().nine_pixel_cells);
