@@ -490,9 +490,16 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     if (s.setup.link_bytes_per_second) s.pacer.assume_bytes_per_second(*s.setup.link_bytes_per_second);
     struct stat output {};
     s.output_is_socket = ::fstat(s.setup.output_fd, &output) == 0 && S_ISSOCK(output.st_mode);
+    // Without its answers to every frame (a door), the line's speed comes
+    // from the drop file or the socket's queue, as the BBS gives them.
+    if (s.setup.frame_answers && !s.output_is_socket && ::isatty(s.setup.output_fd)) s.pacer.output_to_terminal_device();
     s.epoch = s.now();
     s.last_key = s.epoch;
     s.status_reports_seen = s.reader->answers().status_reports;
+    if (const auto& heard = s.reader->answers();
+        heard.attributes || heard.position || heard.status_reports > 0 ||
+        std::any_of(heard.palette.begin(), heard.palette.end(), [](const auto& entry) { return entry.has_value(); }))
+        s.pacer.heard_from_terminal();
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
