@@ -134,6 +134,7 @@ struct TerminalPlatform::State {
     void service(bool paced);
     void show(const Model& model, bool paced);
     void take_answers();
+    void note_any_answer();
     void ask_terminal(bool palette, bool utf8);
     bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
@@ -317,6 +318,16 @@ void TerminalPlatform::State::send(const Model& model, bool paced) {
 void TerminalPlatform::State::take_answers() {
     const long reports = reader->answers().status_reports;
     for (; status_reports_seen < reports; ++status_reports_seen) pacer.answer(now());
+    note_any_answer();
+}
+
+// Whether the terminal has answered any question at all: a link that has
+// told nothing is paced as a slow one.
+void TerminalPlatform::State::note_any_answer() {
+    const auto& heard = reader->answers();
+    if (heard.attributes || heard.position || heard.status_reports > 0 ||
+        std::any_of(heard.palette.begin(), heard.palette.end(), [](const auto& entry) { return entry.has_value(); }))
+        pacer.heard_from_terminal();
 }
 
 // Output's part of every wait: go on writing, and once the terminal has
@@ -496,10 +507,7 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     s.epoch = s.now();
     s.last_key = s.epoch;
     s.status_reports_seen = s.reader->answers().status_reports;
-    if (const auto& heard = s.reader->answers();
-        heard.attributes || heard.position || heard.status_reports > 0 ||
-        std::any_of(heard.palette.begin(), heard.palette.end(), [](const auto& entry) { return entry.has_value(); }))
-        s.pacer.heard_from_terminal();
+    s.note_any_answer();
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
