@@ -153,7 +153,69 @@ TEST(LinkPacer, SkipsAnimationFramesOnlyOnASlowLink) {
         EXPECT_EQ(pacer.skip_frame(c.bytes, now, c.key_waiting, now - std::chrono::milliseconds(c.unsent_ms)), c.skipped)
             << c.answer_ms << " ms, " << c.bytes << " bytes, unsent " << c.unsent_ms << " ms";
     }
-    EXPECT_FALSE(LinkPacer().skip_frame(8000, start, true, start));  // not yet measured
+}
+
+// A link that has told nothing of itself is paced as a slow one, priced at
+// 9600 baud; anything it tells (an answer to any question, a queue to read,
+// a speed learnt or given) ends that.
+TEST(LinkPacer, PacesAnUnknownLinkAsASlowOne) {
+    const auto now = start + 10s;
+    const struct {
+        const char* name;
+        void (*learn)(LinkPacer&);
+        bool slow;
+        std::size_t bytes;
+        bool key_waiting;
+        int unsent_ms;
+        bool skipped;
+    } cases[] = {
+        {"unknown, a key waiting", [](LinkPacer&) {}, true, 8000, true, 0, true},
+        {"unknown, a frame within its time at 9600 baud", [](LinkPacer&) {}, true, 4000, false, 3000, true},
+        {"unknown, a frame waited out at 9600 baud", [](LinkPacer&) {}, true, 4000, false, 4200, false},
+        {"unknown, a small frame waits a second", [](LinkPacer&) {}, true, 100, false, 900, true},
+        {"answered its attributes", [](LinkPacer& p) { p.heard_from_terminal(); }, false, 8000, true, 0, false},
+        {"answered a status request",
+         [](LinkPacer& p) {
+             p.frame_sent(100, start);
+             p.answer(start + 5ms);
+         },
+         false, 8000, true, 0, false},
+        {"a queue drained at once",
+         [](LinkPacer& p) {
+             p.frame_sent(100, start);
+             p.written(100, start);
+             p.queue_depth(0, start + 1ms);
+         },
+         false, 8000, true, 0, false},
+        {"a fast speed given", [](LinkPacer& p) { p.assume_bytes_per_second(1e6); }, false, 8000, true, 0, false},
+        {"a slow speed learnt from refused writes",
+         [](LinkPacer& p) {
+             p.frame_sent(20000, start);
+             p.written(18000, start);
+             p.blocked(start);
+             p.written(960, start + 1s);
+             p.blocked(start + 1s);
+         },
+         true, 8000, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        LinkPacer pacer;
+        pacer.output_to_terminal_device();
+        c.learn(pacer);
+        EXPECT_EQ(pacer.slow_link(), c.slow) << c.name;
+        EXPECT_EQ(pacer.skip_frame(c.bytes, now, c.key_waiting, now - std::chrono::milliseconds(c.unsent_ms)), c.skipped)
+            << c.name;
+    }
+    // Unknown, it shows the fewest fade levels, and its final frames are
+    // never held back.
+    LinkPacer unknown;
+    unknown.output_to_terminal_device();
+    EXPECT_EQ(unknown.fade_levels(15000, 330ms, 2), 2);
+    unknown.frame_sent(16000, start);
+    unknown.written(16000, start);
+    EXPECT_TRUE(unknown.link_free(start));
+    // Output to a file or a pipe tells nothing either, and never counts as slow.
+    EXPECT_FALSE(LinkPacer().skip_frame(8000, start, true, start));
 }
 
 TEST(LinkPacer, ShowsAsManyFadeLevelsAsTheLinkCarries) {

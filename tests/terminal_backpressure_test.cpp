@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -158,6 +159,42 @@ TEST_F(Backpressure, OnceTheTerminalAnswersAFrameWaitsForTheAnswer) {
     EXPECT_NE(fourth.find(terminal::status_request), std::string::npos);
     emulator.feed(fourth);
     EXPECT_EQ(difference(ColourMode::truecolor, emulator, model), "");
+}
+
+// A pseudo-terminal shows nothing of a slow link until its buffer is full:
+// while its terminal has answered nothing, an animation frame waits as on a
+// slow link (a second at least), and once it has answered anything, frames
+// go as they come.
+TEST_F(Backpressure, ATerminalThatHasAnsweredNothingIsPacedAsASlowLink) {
+    const struct {
+        const char* name;
+        std::string answers;  // what the terminal has sent before the frame
+        bool frame_goes;
+    } cases[] = {
+        {"nothing answered", "", false},
+        {"its device attributes", "\x1b[?62;22c", true},
+        {"a status request", std::string(terminal::status_reply), true},
+        {"a palette entry", "\x1b]4;1;rgb:aaaa/0000/0000\x1b\\", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        output_[0] = master;
+        output_[1] = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(output_[1], 0);
+        auto& platform = start(ColourMode::truecolor, output_[1]);
+        (void)read_available(master);  // the session's start
+        write_all(input_[1], c.answers);
+        EXPECT_EQ(platform.poll_key(), "") << "answers are no keys";
+
+        platform.present(testing::text_screen("an animation frame", 0x1E));
+        EXPECT_EQ(!read_available(master).empty(), c.frame_goes);
+        platform_.reset();
+        for (int& fd : output_) ::close(std::exchange(fd, -1));
+    }
 }
 
 // Answers to the status request are counted, whole or split between reads,

@@ -24,6 +24,8 @@ constexpr std::size_t bytes_for_speed = 512;
 constexpr std::size_t bytes_for_room = 256;
 constexpr int give_ups_before_silence = 2;
 constexpr auto animation_patience = std::chrono::seconds(1);
+// What an unknown link is taken to carry when pricing its animation frames.
+constexpr double unknown_link_bytes_per_second = 960;
 constexpr int all_fade_levels = palette_levels - 1;  // the levels between black and full
 }  // namespace
 
@@ -112,6 +114,7 @@ void LinkPacer::queue_depth(std::size_t bytes, Clock::time_point now) {
 
 void LinkPacer::answer(Clock::time_point now) {
     answering_ = true;
+    heard_ = true;
     given_up_in_a_row_ = 0;
     if (answers_ >= requests_) return;  // late, for a request given up on
     ++answers_;
@@ -154,7 +157,7 @@ std::optional<Clock::time_point> LinkPacer::next_check(Clock::time_point now) co
 bool LinkPacer::skip_frame(std::size_t bytes, Clock::time_point now, bool key_waiting, Clock::time_point unsent_since) const {
     if (bytes == 0 || !slow_link()) return false;
     if (key_waiting) return true;
-    const auto cost = Seconds(static_cast<double>(bytes) / *bytes_per_second_);
+    const auto cost = Seconds(static_cast<double>(bytes) / bytes_per_second_.value_or(unknown_link_bytes_per_second));
     return now - unsent_since < std::max(cost, Seconds(animation_patience));
 }
 

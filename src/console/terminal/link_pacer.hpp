@@ -16,6 +16,12 @@
 // over the time it took), from the queue's depth between two looks, and
 // from how fast the descriptor takes bytes after refusing some (the bytes
 // it took once writable again, over the time it stayed full).
+//
+// A terminal device whose link has told nothing (no answer to any question,
+// no queue to read, no speed learnt or given) is an unknown link, paced as a
+// slow one until it shows otherwise: on a pseudo-terminal nothing is seen of
+// a slow link before its kernel buffer (some 15 KB, 16 s at 9600 baud) is
+// full, which is far too late to hold anything back.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +51,13 @@ public:
     void queue_depth(std::size_t bytes, Clock::time_point now);
     // The terminal answered a status request at `now`.
     void answer(Clock::time_point now);
+    // The terminal answered some other question (its attributes, palette,
+    // cursor position): it answers, and the link is not an unknown one.
+    void heard_from_terminal() { heard_ = true; }
+    // The output is a terminal device (a pseudo-terminal, a serial line):
+    // its queue is out of sight, and until the link tells something it is an
+    // unknown one. Output to a file, a pipe or a socket never is.
+    void output_to_terminal_device() { terminal_device_ = true; }
 
     // May the next frame go at `now`: the last one is taken (or its answer
     // given up on, which this notes).
@@ -64,14 +77,20 @@ public:
     // True when the output queue can be read: frames wait for it to drain.
     bool sees_queue() const { return queue_known_; }
     std::optional<double> bytes_per_second() const { return bytes_per_second_; }
-    bool slow_link() const { return bytes_per_second_ && *bytes_per_second_ < slow_link_bytes_per_second; }
+    // Nothing is known of the terminal device's link: no answer to
+    // anything, no queue to read, no speed. It counts as slow.
+    bool unknown_link() const { return terminal_device_ && !heard_ && !queue_known_ && !bytes_per_second_; }
+    bool slow_link() const {
+        return unknown_link() || (bytes_per_second_ && *bytes_per_second_ < slow_link_bytes_per_second);
+    }
 
     // Should an animation frame of `bytes` stay unsent at `now`? On a slow
     // link it waits while a key is waiting (the screen is about to change
     // anyway), and otherwise until the model has gone unsent (since
     // `unsent_since`) as long as the frame would take to carry, and at least
     // a second. A short animation then costs nothing and a long one still
-    // moves now and then. Never on a fast link or one not yet measured.
+    // moves now and then. Never on a fast link; on an unknown one, as on a
+    // link of 9600 baud.
     bool skip_frame(std::size_t bytes, Clock::time_point now, bool key_waiting, Clock::time_point unsent_since) const;
 
     // How many of a fade's levels between black and full to show, when each
@@ -88,6 +107,8 @@ private:
 
     long requests_ = 0, answers_ = 0;
     bool answering_ = false;
+    bool heard_ = false;  // any answer at all, to any question
+    bool terminal_device_ = false;
     int given_up_in_a_row_ = 0;
     // The queue's depth reckoned from the bytes written and the speed.
     std::size_t reckoned_depth(Clock::time_point now) const;

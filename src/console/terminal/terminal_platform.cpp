@@ -134,6 +134,7 @@ struct TerminalPlatform::State {
     void service(bool paced);
     void show(const Model& model, bool paced);
     void take_answers();
+    void note_any_answer();
     void ask_terminal(bool palette, bool utf8);
     bool read_input(std::optional<Clock::duration> timeout);
     void take_keys();
@@ -317,6 +318,16 @@ void TerminalPlatform::State::send(const Model& model, bool paced) {
 void TerminalPlatform::State::take_answers() {
     const long reports = reader->answers().status_reports;
     for (; status_reports_seen < reports; ++status_reports_seen) pacer.answer(now());
+    note_any_answer();
+}
+
+// Whether the terminal has answered any question at all: a link that has
+// told nothing is paced as a slow one.
+void TerminalPlatform::State::note_any_answer() {
+    const auto& heard = reader->answers();
+    if (heard.attributes || heard.position || heard.status_reports > 0 ||
+        std::any_of(heard.palette.begin(), heard.palette.end(), [](const auto& entry) { return entry.has_value(); }))
+        pacer.heard_from_terminal();
 }
 
 // Output's part of every wait: go on writing, and once the terminal has
@@ -490,9 +501,13 @@ TerminalPlatform::TerminalPlatform(TerminalSetup setup) : state_(std::make_uniqu
     if (s.setup.link_bytes_per_second) s.pacer.assume_bytes_per_second(*s.setup.link_bytes_per_second);
     struct stat output {};
     s.output_is_socket = ::fstat(s.setup.output_fd, &output) == 0 && S_ISSOCK(output.st_mode);
+    // Without its answers to every frame (a door), the line's speed comes
+    // from the drop file or the socket's queue, as the BBS gives them.
+    if (s.setup.frame_answers && !s.output_is_socket && ::isatty(s.setup.output_fd)) s.pacer.output_to_terminal_device();
     s.epoch = s.now();
     s.last_key = s.epoch;
     s.status_reports_seen = s.reader->answers().status_reports;
+    s.note_any_answer();
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
