@@ -345,6 +345,14 @@ TEST_F(ArtFileViewer, AnyNameOpensByContentAndOwnPalettesReachTheDac) {
     EXPECT_FALSE(view({with_font}, {}));
     ASSERT_TRUE(model().font);
     EXPECT_EQ(model().font->row_bits('A', 0x07, 5), 255 - 'A');
+    // The F1 box is drawn in the card's own letters, whatever the file's are,
+    // and the file's font comes back with the art.
+    attach_platform(headless);
+    EXPECT_FALSE(view({with_font}, keys({key::f1})));
+    EXPECT_FALSE(model().font);
+    attach_platform(headless);
+    EXPECT_FALSE(view({with_font}, keys({key::f1, key::down})));
+    EXPECT_TRUE(model().font);
     attach_platform(headless);
     view({with_font}, keys({key::escape}));
     EXPECT_FALSE(model().font);

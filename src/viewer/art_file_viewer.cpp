@@ -130,10 +130,14 @@ public:
                 return key == key::escape ? Leaving::all : Leaving::next_file;
             }
             if (key == key::f1 || key == key::tab) {
-                model().exact_colours.clear();  // the box has the text colours
+                // The box has the text colours and the card's own letters: a
+                // file's font may have no frame lines or letters where ours are.
+                model().exact_colours.clear();
+                model().font = nullptr;
                 show_record();
                 offer_hot_areas(any_key_areas());
                 next_key();
+                model().font = art_.font;
                 draw();
             } else {
                 move(key);
