@@ -216,8 +216,15 @@ async function run(mode) {
     }, name, data);
     const canvasWidth = () => page.$eval("#screen", (canvas) => canvas.width);
     // Grey where a column's blocks are drawn (1-based column, top row), black left of them.
-    const litAt = (column) => page.$eval("#screen", (canvas, x) =>
-      canvas.getContext("2d").getImageData(x, 8, 1, 1).data[0] > 0, (column - 1) * 8 + 4);
+    // (Read through a copy made for reading, so the page's own canvas
+    // stays as the page keeps it.)
+    const litAt = (column) => page.$eval("#screen", (canvas, x) => {
+      const copy = document.createElement("canvas");
+      copy.width = copy.height = 1;
+      const context = copy.getContext("2d", { willReadFrequently: true });
+      context.drawImage(canvas, x, 8, 1, 1, 0, 0, 1, 1);
+      return context.getImageData(0, 0, 1, 1).data[0] > 0;
+    }, (column - 1) * 8 + 4);
     for (const { columns, shown } of [{ columns: 160, shown: 160 }, { columns: 440, shown: 400 }]) {
       await drop(`wide${columns}.ans`, wideArt(columns));
       await site.waitForScreen((text) => text.startsWith("wide row 1 "), `the ${columns}-column art`);
@@ -234,10 +241,9 @@ async function run(mode) {
         await site.press("ArrowRight", "ArrowRight");
         await site.waitForScreen((text) => text.startsWith("ide row 1 "), "the art a column on");
         await site.press("ArrowRight", "ArrowRight", 2);
-        await page.waitForFunction(() => {
-          const data = document.getElementById("screen").getContext("2d").getImageData(3200 - 8 * 3 + 4, 8, 1, 1).data;
-          return data[0] > 0;
-        }, { timeout: 5000 });
+        const end = Date.now() + 5000;
+        while (!(await litAt(shown - 2)) && Date.now() < end) await sleep(100);
+        assert.ok(await litAt(shown - 2), "the far end's blocks at the right edge");
         assert.equal(await canvasWidth(), shown * 8);
       }
       await back();
