@@ -23,7 +23,8 @@ TEST(RgbaCanvas, PixelsAreCanvasBytesInRedGreenBlueAlphaOrder) {
 }
 
 // Only the painted cells are copied, and they are all it takes: scrolls,
-// fades, blink turns and random cells end in the whole picture.
+// fades, blink turns, random cells and the viewer's screen turning wider or
+// back to 80 columns end in the whole picture.
 TEST(RgbaCanvas, CopyingThePaintedCellsKeepsTheWholePicture) {
     std::mt19937 random(5);
     vga::Painter painter;
@@ -31,8 +32,8 @@ TEST(RgbaCanvas, CopyingThePaintedCellsKeepsTheWholePicture) {
     Model model;
     model.dac = standard_dac();
     vga::BlinkPhase phase{true, true};
-    for (int frame = 0; frame < 15; ++frame) {
-        switch (random() % 4) {
+    for (int frame = 0; frame < 25; ++frame) {
+        switch (random() % 5) {
         case 0:
             for (int i = 0; i < 12; ++i) model.cells[random() % model.cells.size()] = static_cast<std::uint8_t>(random());
             break;
@@ -42,12 +43,19 @@ TEST(RgbaCanvas, CopyingThePaintedCellsKeepsTheWholePicture) {
         case 2:
             std::copy(model.cells.begin() + 6 * row_bytes, model.cells.begin() + 23 * row_bytes, model.cells.begin() + 5 * row_bytes);
             break;
+        case 3:
+            model.columns = model.columns == screen_columns ? 2 * screen_columns : screen_columns;
+            model.wider_cells.assign(static_cast<std::size_t>(cell_bytes * screen_rows * (model.columns - screen_columns)), 0);
+            for (auto& byte : model.wider_cells) byte = static_cast<std::uint8_t>(random());
+            break;
         default:
             phase = {static_cast<bool>(random() % 2), static_cast<bool>(random() % 2)};
         }
         const auto spans = painter.paint(model, phase);
-        canvas.copy(painter.pixels(), spans);
+        canvas.copy(painter.pixels(), painter.width(), spans);
+        ASSERT_EQ(canvas.width(), vga::canvas_width_of(model));
         const auto whole = vga::render_model(model, phase);
+        ASSERT_EQ(canvas.pixels().size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i)
             ASSERT_EQ(canvas.pixels()[i], rgba_of(whole[i])) << "frame " << frame << ", pixel " << i;
     }
@@ -60,7 +68,7 @@ TEST(RgbaCanvas, CopiesOnlyTheCellsOfTheSpans) {
     for (std::size_t i = 0; i < model.cells.size(); i += 2) model.cells[i + 1] = 0x70;  // light grey everywhere
     painter.paint(model, {true, true});
     RgbaCanvas canvas;
-    canvas.copy(painter.pixels(), {{2, 3, 4}});
+    canvas.copy(painter.pixels(), painter.width(), {{2, 3, 4}});
     for (int y = 0; y < vga::canvas_height; ++y)
         for (int x = 0; x < vga::canvas_width; ++x) {
             const bool inside = y / vga::glyph_height == 2 && x / vga::glyph_width >= 3 && x / vga::glyph_width <= 4;

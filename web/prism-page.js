@@ -6,7 +6,10 @@
 "use strict";
 
 (() => {
-  const width = 640, height = 400, rows = 25, columns = 80;
+  // The canvas is the magazine's 640x400, or wider while the viewer shows
+  // art wider than 80 columns (the program says so with each picture).
+  const height = 400, rows = 25, columns = 80;
+  let width = 640;
   const $ = (id) => document.getElementById(id);
   const canvas = $("screen"), stage = $("stage"), bar = $("bar"), keyBar = $("keys"), typing = $("typing");
   const context = canvas.getContext("2d", { alpha: false });
@@ -18,7 +21,8 @@
   // --- the screen: whole device pixels per text-mode pixel where that
   // fills nearly all the room, else a smooth scale that fills it (the width
   // of a phone held upright, the height of a laptop's full screen), always
-  // in the 8:5 shape of the 640x400 screen.
+  // in the shape of the picture (8:5 for the 640x400 screen; wide art is
+  // as wide as the room allows and as high as that leaves it).
   const wholeScaleShare = 0.9;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
@@ -48,7 +52,13 @@
 
   // --- drawing, and the text layer behind it
   let firstFrame = true, textPending = 0;
-  function draw(pixels, spans, count) {
+  function draw(pixels, pictureWidth, spans, count) {
+    if (pictureWidth !== width) {
+      // A new shape: the program has just painted every cell of it.
+      width = pictureWidth;
+      canvas.width = width;
+      fit();
+    }
     const image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4), width, height);
     const at = spans >> 2;
     for (let i = 0; i < count; ++i) {

@@ -2,7 +2,8 @@
 // long press and the key bar, and on a laptop with the mouse. Both run over
 // a slow line, so the first screen has to come before the issue has arrived.
 // They check the text a screen reader gets, links that open a place in a
-// fresh tab, and a reader's own art file shown in the viewer.
+// fresh tab, and a reader's own art file shown in the viewer (wide art at
+// its own width).
 //   node touch_test.mjs SITE_FOLDER
 import { readdirSync, readFileSync } from "node:fs";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
@@ -28,6 +29,34 @@ const readerShown = (text) => text.includes("title ; Welcome to Prism!") && text
 const windowRows = (rows) => rows.slice(5, 23).join("\n");  // the reader's text, rows 6-23
 
 const { step, failed } = steps();
+
+// An ANSI file `columns` wide (its SAUCE record says so): each row starts
+// with its name and ends in a run of full blocks at the far right.
+function wideArt(columns, rows = 25) {
+  const bytes = [];
+  const text = (string) => { for (const character of string) bytes.push(character.charCodeAt(0)); };
+  for (let row = 1; row <= rows; ++row) {
+    const name = `wide row ${row}`;
+    text(name + " ".repeat(columns - 20 - name.length));
+    for (let i = 0; i < 19; ++i) bytes.push(0xDB);
+    text("\r\n");
+  }
+  const size = bytes.length;
+  bytes.push(0x1A);
+  const record = new Uint8Array(128);
+  const put = (at, string) => { for (let i = 0; i < string.length; ++i) record[at + i] = string.charCodeAt(i); };
+  const word = (at, value, length) => { for (let i = 0; i < length; ++i) record[at + i] = (value >> (8 * i)) & 0xFF; };
+  put(0, "SAUCE00");
+  put(7, "wide".padEnd(35, " "));
+  put(82, "20261225");
+  word(90, size, 4);
+  record[94] = 1;  // character art
+  record[95] = 1;  // ANSI
+  word(96, columns, 2);
+  word(98, rows, 2);
+  bytes.push(...record);
+  return bytes;
+}
 
 // Everything a screen reader is given, from the browser's accessibility tree.
 async function spokenText(page) {
@@ -176,6 +205,53 @@ async function run(mode) {
     await site.waitForScreen((text) => text.includes("the lantern"), "the lantern in the viewer");
     await back();
     await site.waitForScreen((text) => text === menu, "the main menu as it was");
+  });
+
+  await step(label("wide art fills a canvas of its own width, pans past 400 columns, and Esc brings back 640x400"), async () => {
+    const menu = (await site.screen()).join("\n");
+    const drop = (name, data) => page.evaluate((name, data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(data)], name));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, name, data);
+    const canvasWidth = () => page.$eval("#screen", (canvas) => canvas.width);
+    // Grey where a column's blocks are drawn (1-based column, top row), black left of them.
+    // (Read through a copy made for reading, so the page's own canvas
+    // stays as the page keeps it.)
+    const litAt = (column) => page.$eval("#screen", (canvas, x) => {
+      const copy = document.createElement("canvas");
+      copy.width = copy.height = 1;
+      const context = copy.getContext("2d", { willReadFrequently: true });
+      context.drawImage(canvas, x, 8, 1, 1, 0, 0, 1, 1);
+      return context.getImageData(0, 0, 1, 1).data[0] > 0;
+    }, (column - 1) * 8 + 4);
+    for (const { columns, shown } of [{ columns: 160, shown: 160 }, { columns: 440, shown: 400 }]) {
+      await drop(`wide${columns}.ans`, wideArt(columns));
+      await site.waitForScreen((text) => text.startsWith("wide row 1 "), `the ${columns}-column art`);
+      await page.waitForFunction((pixels) => document.getElementById("screen").width === pixels, { timeout: 5000 }, shown * 8);
+      assert.equal(await page.$eval("#screen", (canvas) => canvas.height), 400);
+      const box = await page.$eval("#screen", (canvas) => { const r = canvas.getBoundingClientRect(); return r.width / r.height; });
+      assert.ok(Math.abs(box - shown * 8 / 400) < 0.02, `the canvas is drawn in its shape (${box})`);
+      if (columns === shown) {
+        assert.ok(await litAt(columns - 2), "the right edge's blocks");
+        assert.ok(!(await litAt(columns - 25)), "black left of them");
+      } else {
+        assert.ok(!(await litAt(shown)), "the blocks are past the right edge");
+        // Right pans a column; Ctrl+Right a screen, which brings the far end in.
+        await site.press("ArrowRight", "ArrowRight");
+        await site.waitForScreen((text) => text.startsWith("ide row 1 "), "the art a column on");
+        await site.press("ArrowRight", "ArrowRight", 2);
+        const end = Date.now() + 5000;
+        while (!(await litAt(shown - 2)) && Date.now() < end) await sleep(100);
+        assert.ok(await litAt(shown - 2), "the far end's blocks at the right edge");
+        assert.equal(await canvasWidth(), shown * 8);
+      }
+      await back();
+      await site.waitForScreen((text) => text === menu, "the main menu as it was");
+      await page.waitForFunction(() => document.getElementById("screen").width === 640, { timeout: 5000 });
+      const shape = await page.$eval("#screen", (canvas) => { const r = canvas.getBoundingClientRect(); return r.width / r.height; });
+      assert.ok(Math.abs(shape - 1.6) < 0.02, `the magazine's 8:5 again (${shape})`);
+    }
   });
 
   await step(label("a form's field raises a text field whose typing goes in as keys"), async () => {

@@ -17,12 +17,16 @@ RgbaPixel rgba_of(vga::Pixel pixel) {
 
 RgbaCanvas::RgbaCanvas() : rgba_(static_cast<std::size_t>(vga::canvas_pixels)) {}
 
-void RgbaCanvas::copy(std::span<const vga::Pixel> picture, const std::vector<vga::CellSpan>& spans) {
-    assert(picture.size() == rgba_.size());
+void RgbaCanvas::copy(std::span<const vga::Pixel> picture, int width, const std::vector<vga::CellSpan>& spans) {
+    assert(picture.size() == static_cast<std::size_t>(width) * vga::canvas_height);
+    if (width != width_) {
+        width_ = width;
+        rgba_.assign(picture.size(), 0);
+    }
     for (const auto& span : spans)
         for (int y = span.row * vga::glyph_height; y < (span.row + 1) * vga::glyph_height; ++y) {
-            const auto from = static_cast<std::size_t>(y * vga::canvas_width + span.first_column * vga::glyph_width);
-            const auto to = static_cast<std::size_t>(y * vga::canvas_width + (span.last_column + 1) * vga::glyph_width);
+            const auto from = static_cast<std::size_t>(y * width + span.first_column * vga::glyph_width);
+            const auto to = static_cast<std::size_t>(y * width + (span.last_column + 1) * vga::glyph_width);
             for (auto i = from; i < to; ++i) rgba_[i] = rgba_of(picture[i]);
         }
 }

@@ -21,13 +21,17 @@ class RgbaCanvas {
 public:
     RgbaCanvas();
 
-    // The cells of `spans` from `picture` (canvas_pixels pixels).
-    void copy(std::span<const vga::Pixel> picture, const std::vector<vga::CellSpan>& spans);
+    // The cells of `spans` from `picture`, `width` pixels wide and
+    // canvas_height high (the magazine's 640, or wider art in the viewer);
+    // a picture of another width than the last is copied anew.
+    void copy(std::span<const vga::Pixel> picture, int width, const std::vector<vga::CellSpan>& spans);
 
     std::span<const RgbaPixel> pixels() const { return rgba_; }
+    int width() const { return width_; }
 
 private:
     std::vector<RgbaPixel> rgba_;
+    int width_ = vga::canvas_width;
 };
 
 }  // namespace prism::web

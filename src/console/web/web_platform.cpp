@@ -19,8 +19,10 @@
 namespace {
 
 // The page's canvas takes the changed rows of pixels from our picture.
-EM_JS(void, page_draw, (const void* pixels, const int* spans, int span_count), {
-    Module.prismPage.draw(pixels, spans, span_count);
+// The picture is `width` pixels wide: the magazine's 640, or wider while
+// the viewer shows wide art.
+EM_JS(void, page_draw, (const void* pixels, int width, const int* spans, int span_count), {
+    Module.prismPage.draw(pixels, width, spans, span_count);
 });
 
 // Asleep in the browser until a key arrives or `milliseconds` pass (never,
@@ -74,6 +76,11 @@ EM_JS(void, page_write_stdout, (const char* text, int length), {
 });
 
 prism::WebPlatform* current_platform = nullptr;
+
+// Wide art is shown at its width up to this many columns (3200 pixels, as
+// the window's widest); the page scales the canvas down to fit, and
+// Left/Right pan over the rest.
+constexpr int most_page_columns = 400;
 
 }  // namespace
 
@@ -154,11 +161,15 @@ void WebPlatform::sleep(std::optional<Clock::duration> longest) {
 }
 
 void WebPlatform::show_cells(const std::vector<CellSpan>& spans) {
-    canvas_.copy(painter().pixels(), spans);
+    canvas_.copy(painter().pixels(), painter().width(), spans);
     std::vector<int> flat;
     flat.reserve(spans.size() * 3);
     for (const auto& span : spans) flat.insert(flat.end(), {span.row, span.first_column, span.last_column});
-    page_draw(canvas_.pixels().data(), flat.data(), static_cast<int>(spans.size()));
+    page_draw(canvas_.pixels().data(), canvas_.width(), flat.data(), static_cast<int>(spans.size()));
+}
+
+int WebPlatform::viewer_columns(int art_columns) {
+    return std::clamp(art_columns, screen_columns, most_page_columns);
 }
 
 void WebPlatform::play_tone(double frequency, double seconds) { page_beep(frequency, seconds); }

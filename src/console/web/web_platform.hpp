@@ -33,6 +33,8 @@ public:
     bool before_read(const std::string& path, long offset, std::size_t length) override;
     void offer_hot_areas(const HotAreas& areas) override;
     void place_changed(std::string_view place) override;
+    // Art files open at their own width, up to 400 columns.
+    int viewer_columns(int art_columns) override;
 
     // A key event from the page; true when it became a DOS key (and the
     // browser's own action for it is to be stopped).
