@@ -30,7 +30,7 @@ enum OptionCode : int {
     idle_minutes,
 };
 
-constexpr OptionSpec terminal_options[] = {
+constexpr OptionEntry terminal_options[] = {
     {"help", 'h', false, help},
     {"version", 'V', false, version},
     {"colours", 'c', true, colours},
@@ -45,7 +45,7 @@ constexpr OptionSpec terminal_options[] = {
     {"idle-minutes", 0, true, idle_minutes},
 };
 
-constexpr OptionSpec window_options[] = {
+constexpr OptionEntry window_options[] = {
     {"help", 'h', false, help},
     {"version", 'V', false, version},
     {"fullscreen", 'f', false, fullscreen},
@@ -114,9 +114,9 @@ std::optional<int> read_command_line(Program program, int argc, char** argv, Com
 const char* program_name(Program program) { return program == Program::terminal ? "prism" : "prism-window"; }
 
 CommandLine parse_command_line(Program program, const std::vector<std::string>& arguments) {
-    const std::span<const OptionSpec> specs =
-        program == Program::terminal ? std::span<const OptionSpec>(terminal_options) : std::span<const OptionSpec>(window_options);
-    const ParsedArguments parsed = parse_options(specs, arguments);
+    const std::span<const OptionEntry> entries =
+        program == Program::terminal ? std::span<const OptionEntry>(terminal_options) : std::span<const OptionEntry>(window_options);
+    const ParsedArguments parsed = parse_options(entries, arguments);
     CommandLine line;
     for (const auto& [code, value] : parsed.options) {
         switch (code) {

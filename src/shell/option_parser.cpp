@@ -22,14 +22,14 @@ struct GetoptTables {
     std::vector<option> long_options;
 };
 
-GetoptTables tables_of(std::span<const OptionSpec> specs) {
+GetoptTables tables_of(std::span<const OptionEntry> entries) {
     GetoptTables tables;
-    for (const auto& spec : specs) {
-        if (spec.short_name != 0) {
-            tables.short_options += spec.short_name;
-            if (spec.takes_value) tables.short_options += ':';
+    for (const auto& entry : entries) {
+        if (entry.short_name != 0) {
+            tables.short_options += entry.short_name;
+            if (entry.takes_value) tables.short_options += ':';
         }
-        tables.long_options.push_back({spec.long_name, spec.takes_value ? required_argument : no_argument, nullptr, spec.code});
+        tables.long_options.push_back({entry.long_name, entry.takes_value ? required_argument : no_argument, nullptr, entry.code});
     }
     tables.long_options.push_back({nullptr, 0, nullptr, 0});
     return tables;
@@ -37,7 +37,7 @@ GetoptTables tables_of(std::span<const OptionSpec> specs) {
 
 }  // namespace
 
-ParsedArguments parse_options(std::span<const OptionSpec> specs, const std::vector<std::string>& arguments) {
+ParsedArguments parse_options(std::span<const OptionEntry> entries, const std::vector<std::string>& arguments) {
     // getopt wants writable C strings and may reorder them: it gets copies.
     std::vector<std::string> copies{"prism"};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
@@ -45,7 +45,7 @@ ParsedArguments parse_options(std::span<const OptionSpec> specs, const std::vect
     for (auto& copy : copies) argv.push_back(copy.data());
     argv.push_back(nullptr);
 
-    const GetoptTables tables = tables_of(specs);
+    const GetoptTables tables = tables_of(entries);
     ParsedArguments parsed;
     optind = 0;  // a fresh scan, every call
     opterr = 0;  // the messages are ours

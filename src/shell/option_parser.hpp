@@ -20,7 +20,7 @@ public:
 
 inline constexpr int usage_status = 2;
 
-struct OptionSpec {
+struct OptionEntry {
     const char* long_name;    // "colours"
     char short_name;          // 'c', or 0 for none
     bool takes_value;
@@ -39,6 +39,6 @@ struct ParsedArguments {
 
 // `arguments` without argv[0]; they are not changed. Throws CommandLineError:
 // "unknown option --bogus", "-c needs a value", "--cp437 takes no value".
-ParsedArguments parse_options(std::span<const OptionSpec> specs, const std::vector<std::string>& arguments);
+ParsedArguments parse_options(std::span<const OptionEntry> entries, const std::vector<std::string>& arguments);
 
 }  // namespace prism

@@ -109,7 +109,7 @@ struct Arguments {
 
 enum OptionCode : int { output_option = 'o', help_option = 'h', version_option = 'V', name_option = 1000, empty_option };
 
-constexpr prism::OptionSpec options[] = {
+constexpr prism::OptionEntry options[] = {
     {"output", 'o', true, output_option},
     {"name", 0, true, name_option},
     {"empty-on-error", 0, false, empty_option},

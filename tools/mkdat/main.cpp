@@ -97,7 +97,7 @@ enum OptionCode : int {
     output_option = 'o', help_option = 'h', version_option = 'V', strict_option = 1000, content_option, check_option
 };
 
-constexpr prism::OptionSpec options[] = {
+constexpr prism::OptionEntry options[] = {
     {"output", 'o', true, output_option},
     {"content", 0, true, content_option},
     {"strict", 0, false, strict_option},

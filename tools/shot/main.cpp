@@ -83,7 +83,7 @@ void write_text(const std::string& output, const std::string& bytes) {
 }
 
 int run(int argc, char** argv) {
-    static constexpr prism::OptionSpec options[] = {
+    static constexpr prism::OptionEntry options[] = {
         {"keys", 'k', true, 'k'},          {"output", 'o', true, 'o'},
         {"text", 0, false, text_option},   {"ans", 0, false, ans_option},
         {"whole", 0, false, whole_option}, {"columns", 0, true, columns_option},
