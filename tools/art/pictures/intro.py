@@ -328,13 +328,15 @@ DEEPER = {YELLOW: BROWN, LRED: RED, BROWN: RED, RED: MAGENTA, LMAGENTA: MAGENTA,
           MAGENTA: BLUE, LBLUE: BLUE, BLUE: BLACK, BLACK: BLACK}
 
 
-def sky(cv):
-    for i, look in enumerate(SKY):
-        y = NIGHT_END + i
-        if y >= HORIZON:
-            break
+def bands(cv, looks, first_row, end_row):
+    """One look a cell row across the width, from first_row up to end_row."""
+    for y, look in zip(range(first_row, end_row), looks):
         for x in range(W):
             cv.cell(x, y, look)
+
+
+def sky(cv):
+    bands(cv, SKY, NIGHT_END, HORIZON)
 
 
 def ground(cv, x, y):
@@ -442,12 +444,7 @@ def mountains(cv, far, near):
 
 
 def lake(cv, far, near):
-    for i, look in enumerate(WATER):
-        y = HORIZON + i
-        if y >= LAKE_END:
-            break
-        for x in range(W):
-            cv.cell(x, y, look)
+    bands(cv, WATER, HORIZON, LAKE_END)
     # the ranges upside down in the water, one shade darker than it
     base = 2 * HORIZON
     for x in range(W):
